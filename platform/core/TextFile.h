@@ -1,0 +1,47 @@
+#pragma once
+// Line-oriented single-byte text files, the one reader and writer of the program.
+// Reading: a line ends at LF or CR LF, a CR that no LF follows is dropped, a Ctrl-Z at the
+// start of a line ends the file. Writing: every line ends with CR LF, and the file is
+// written beside its target and renamed over it, so a failed write keeps the old file.
+// All errors raise EInOutError with the file's name in the text.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class TTextReader {
+public:
+    explicit TTextReader(const std::string& fileName);  // raises EInOutError if it can't open
+    ~TTextReader();
+    TTextReader(const TTextReader&) = delete;
+    TTextReader& operator=(const TTextReader&) = delete;
+
+    // Next line without its end; false at the end of the file.
+    bool ReadLine(std::string& line);
+    bool Eof();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    bool ended_ = false;
+};
+
+std::vector<std::string> ReadTextLines(const std::string& fileName);
+
+// Collects lines and commits them all at once by renaming a temporary file over the target.
+class TTextWriter {
+public:
+    explicit TTextWriter(const std::string& fileName);  // raises EInOutError if it can't create
+    ~TTextWriter();                                     // an uncommitted file is discarded
+    TTextWriter(const TTextWriter&) = delete;
+    TTextWriter& operator=(const TTextWriter&) = delete;
+
+    void WriteLine(const std::string& line);
+    void Commit();  // flush, close, rename over the target; raises EInOutError on failure
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    std::string tempName_;
+};
+
+void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines);

@@ -1,0 +1,1 @@
+// Rules of the player that need no widgets live in this folder.

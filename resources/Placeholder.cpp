@@ -1,0 +1,1 @@
+// Artwork drawn in code lives in this folder.
