@@ -1,1 +1,0 @@
-// Rules of the player that need no widgets live in this folder.

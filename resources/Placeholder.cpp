@@ -1,1 +1,0 @@
-// Artwork drawn in code lives in this folder.
