@@ -40,7 +40,7 @@ public:
 
 private:
     bool exists_ = false;
-    uint8_t version_ = 0;
+    uint8_t version_ = 1;
     std::string title_, artist_, album_, year_, comment_;
     uint8_t track_ = 0;
     uint8_t genre_ = 255;
