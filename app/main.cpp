@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "player/ProgramMain.h"
+
+int main(int argc, char** argv) { return ProgramMainBlock(argc, argv); }

@@ -28,6 +28,7 @@ bool TTextReader::Eof()
 {
     if (ended_) return true;
     const int c = std::getc(file_);
+    if (c == EOF && std::ferror(file_)) Fail("Read error in file", name_, errno);
     if (c == EOF || c == 0x1A) {
         ended_ = true;
         return true;

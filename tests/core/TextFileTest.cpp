@@ -51,6 +51,8 @@ TEST(TextFile, FailedWriteKeepsOldFileAndRaises)
     EXPECT_THROW(WriteTextLines(folder, {"x"}), EInOutError);
     EXPECT_TRUE(DirectoryExists(folder));
     EXPECT_THROW(ReadTextLines(temp / "missing.txt"), EInOutError);
+    // A read that fails is an error, not an empty file.
+    EXPECT_THROW(ReadTextLines("/proc/self/mem"), EInOutError);
 }
 
 TEST(FileSystem, MasksIgnoreAsciiCase)

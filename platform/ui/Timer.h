@@ -1,0 +1,34 @@
+#pragma once
+// TTimer: Interval in ms, Enabled, OnTimer. The window system here delivers ticks at most
+// every TimerGranularityMs (about one display frame), so the 1, 5 and 10 ms timers of the
+// program tick at that rate: the ticker scrolls at a readable speed and an idle player does
+// not burn a core.
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+constexpr int TimerGranularityMs = 16;
+
+class TTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* parent = nullptr, int intervalMs = 1000);
+
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    std::function<void()> OnTimer;
+
+    // Runs the handler once, as a tick would (tests drive the timers tick by tick).
+    void Tick();
+
+private:
+    void Restart();
+
+    QTimer timer_;
+    int interval_;
+    bool enabled_ = false;
+};
