@@ -73,7 +73,6 @@ void TMainForm::CreateControlPanel()
 {
     ControlPanel = new TPanel(this, Colors::Black);
     ControlPanel->resize(DesignClientWidth, 110);
-    ControlPanel->SetAlign(TAlign::alTop);
     QWidget* p = ControlPanel;
 
     LeftImage = Picture(p, 0, 0, Artwork::FrameLeft(110));
@@ -161,6 +160,8 @@ void TMainForm::CreateControlPanel()
     for (QWidget* right : std::initializer_list<QWidget*>{Image1, Image3, Shape2, VolumePanel, ScrambleLabel,
                                                           ScrambleOffButton, ScrambleOnButton})
         ControlPanel->AnchorRight(right);
+    // Aligned last: the anchors above keep their distances from the design width.
+    ControlPanel->SetAlign(TAlign::alTop);
 }
 
 void TMainForm::CreateSongListPanel()
@@ -196,12 +197,12 @@ void TMainForm::CreateLyricsPanel()
     LyricsPanel = new TPanel(this, Colors::Black);
     LyricsPanel->resize(DesignClientWidth, 90);
     LyricsPanel->hide();
-    LyricsPanel->SetAlign(TAlign::alBottom);
     Image4 = Picture(LyricsPanel, 0, 0, Artwork::FrameLeft(90));
     Image5 = Picture(LyricsPanel, 1, 1, Artwork::FrameTop(1024));
     Image6 = Picture(LyricsPanel, 3, 81, Artwork::FrameBottom(1024));
     Image7 = Picture(LyricsPanel, DesignClientWidth - 9, 0, Artwork::FrameRight(90));
     LyricsPanel->AnchorRight(Image7);
+    LyricsPanel->SetAlign(TAlign::alBottom);
     Line1 = DisplayLabel(LyricsPanel, 20, 14, 16, Colors::Teal);
     Line2 = DisplayLabel(LyricsPanel, 20, 35, 16, Colors::SongGreen);
     Line3 = DisplayLabel(LyricsPanel, 20, 56, 16, Colors::Teal);

@@ -1,0 +1,80 @@
+// The settings file: read at start-up into the window's components, written at shut-down.
+#include "player/Cantoviamain.h"
+#include "player/rules/SettingsFile.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+// Applies what the file held to the components; a setting the file lacks keeps what the
+// layout and the earlier start-up steps gave it. The ticks only decide what the next song
+// start shows.
+void ApplyFound(TMainForm& form, const TSettingsFound& found)
+{
+    if (found.MusicPath) form.MusicPath = *found.MusicPath;
+    if (found.Top) form.StoredTop = *found.Top;
+    if (found.Left) form.StoredLeft = *found.Left;
+    if (found.Height) form.SetHeight(*found.Height);
+    if (found.Width) form.SetWidth(*found.Width);
+    if (found.VolumeThumbLeft) SetLeft(form.VolumeThumb, *found.VolumeThumbLeft);
+    if (found.TreeWidth) {  // the list beside the tree takes the rest of the splitter
+        const int total = form.Splitter1->sizes().value(0) + form.Splitter1->sizes().value(1);
+        form.Splitter1->setSizes({*found.TreeWidth, std::max(0, total - *found.TreeWidth)});
+    }
+    for (int c = 0; c < SettingsColumnCount; ++c)
+        if (found.ColumnWidths[c]) form.SongGrid->SetColWidths(c, *found.ColumnWidths[c]);
+    if (found.ShowMusicList) {
+        form.SongListPanel->setVisible(*found.ShowMusicList);
+        form.ViewMusicList->setChecked(*found.ShowMusicList);
+    }
+    if (found.ShowLyricsPanel) form.PanelView->setChecked(*found.ShowLyricsPanel);
+    if (found.ShowLyricsBanner) form.BannerView->setChecked(*found.ShowLyricsBanner);
+    if (found.ShowFullScreen) form.ViewFullScreen->setChecked(*found.ShowFullScreen);
+    if (found.Scramble) {
+        if (*found.Scramble)
+            form.ScrambleOnButtonClick();
+        else
+            form.ScrambleOffButtonClick();
+    }
+}
+}  // namespace
+
+std::string TMainForm::SettingsFileName() const
+{
+    return ProgramDir + "/" + ::SettingsFileName;
+}
+
+void TMainForm::ReadSettingsFile()
+{
+    // Lines read before an input error stay in effect; the error then ends start-up.
+    TSettingsFound found;
+    std::exception_ptr failure;
+    try {
+        ::ReadSettingsFile(SettingsFileName(), found);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ApplyFound(*this, found);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The panels' own visibility counts (isHidden): at shut-down the window itself is already
+// closed, so nothing in it is visible on the screen.
+void TMainForm::WriteSettingsFile()
+{
+    TSettingsValues values;
+    values.MusicPath = MusicPath;
+    values.Top = Top();
+    values.Left = Left();
+    values.Height = KeptWindowHeight(Height(), !LyricsPanel->isHidden());
+    values.Width = Width();
+    values.VolumeThumbLeft = VolumeThumb->x();
+    values.TreeWidth = SongTree->width();
+    for (int c = 0; c < SettingsColumnCount; ++c) values.ColumnWidths[c] = SongGrid->ColWidths(c);
+    values.ShowMusicList = !SongListPanel->isHidden();
+    values.ShowLyricsPanel = PanelView->isChecked();
+    values.ShowLyricsBanner = BannerView->isChecked();
+    values.ShowFullScreen = ViewFullScreen->isChecked();
+    values.Scramble = Scramble;
+    ::WriteSettingsFile(SettingsFileName(), values);
+}

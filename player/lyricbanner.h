@@ -1,0 +1,19 @@
+#pragma once
+// The ticker window: a one-line strip along the bottom of the screen in which the lyric lines
+// scroll from right to left. The main window sets its labels, their places and its own.
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+
+class TBannerForm : public TForm {
+    Q_OBJECT
+public:
+    TBannerForm();
+    void FormShow() {}  // does nothing
+
+    TLabel* Banner1 = nullptr;
+    TLabel* Banner2 = nullptr;
+    TLabel* Banner3 = nullptr;
+    TLabel* Banner(int slot) const;  // 1..3
+};
+
+extern TBannerForm* BannerForm;
