@@ -1,0 +1,102 @@
+// Play progress, the song end and the next-row pick.
+#include "platform/ui/Application.h"
+#include "player/Cantoviamain.h"
+#include "player/FullScreen.h"
+#include "player/lyricbanner.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+constexpr int BarWidth = 100;
+
+// Song rows of the music list; row 0 is the header.
+int SongRows()
+{
+    return MainForm->SongGrid->RowCount() - 1;
+}
+
+// The generator is seeded anew from the time of day in milliseconds at every pick.
+std::minstd_rand SeededFromClock()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    const auto msOfDay = duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000);
+    return std::minstd_rand(static_cast<std::minstd_rand::result_type>(msOfDay));
+}
+
+// Clears the lyrics display of the finished song; what the View ticks and the record panel
+// leave shown stays shown, but every line is emptied.
+void ClearFinishedLyrics(TMainForm& form)
+{
+    form.SongTimer->SetEnabled(false);
+    if (form.PanelView->isChecked() && form.RecordPanel->isHidden())
+        form.HideBottomPanel(form.LyricsPanel);
+    if (form.BannerView->isChecked()) BannerForm->hide();
+    LyricsFullscreen->hide();
+    for (TLabel* line : {form.Line1, form.Line2, form.Line3, LyricsFullscreen->Line1Full,
+                         LyricsFullscreen->Line2Full, LyricsFullscreen->Line3Full})
+        line->SetCaption("");
+    Application->SetTitle("Cantovia");
+    for (TLabel* banner : {BannerForm->Banner1, BannerForm->Banner2, BannerForm->Banner3})
+        banner->SetCaption("");
+}
+
+// The end of the song: on to the next row. Timer1 goes off first, so that a message box
+// opened while the next song starts cannot let a second end begin.
+void SongEnded(TMainForm& form)
+{
+    form.Timer1->SetEnabled(false);
+    const bool hasSong = SongRows() >= 1;
+    if (hasSong) PickNextRow();
+    ClearFinishedLyrics(form);
+    if (!hasSong) return;  // an emptied list: nothing follows
+    PlaySelectedSong();
+    ShowNextSponsorImage();
+}
+
+}  // namespace
+
+std::string FormatTime(int ms)
+{
+    if (ms < 0) ms = 0;
+    const int minutes = ms / 60000;
+    const int seconds = (ms / 1000) % 60;
+    return std::to_string(minutes) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
+}
+
+void PickNextRow()
+{
+    TStringGrid& grid = *MainForm->SongGrid;
+    const int songs = SongRows();
+    if (songs < 1) return;
+    const int current = grid.Row();
+    int next = 1;
+    if (!MainForm->Scramble) {
+        next = current < songs ? current + 1 : 1;
+    } else {
+        std::minstd_rand random = SeededFromClock();
+        if (songs >= 2) {
+            std::uniform_int_distribution<int> draw(1, songs);
+            do next = draw(random);
+            while (next == current);
+        }
+    }
+    grid.SetRow(next);
+}
+
+void TMainForm::Timer1Timer()
+{
+    // One reading of the player per tick: the end test then sees the position it showed.
+    const int position = mp3player->Position();
+    const int length = mp3player->Length();
+    // The text changes once a second; setting it anyway re-measures and repaints every tick.
+    const std::string elapsed = FormatTime(position);
+    if (SongTimeLabel->Caption() != elapsed) SongTimeLabel->SetCaption(elapsed);
+    if (position > 0 && position < length)
+        ::SetWidth(Progress, 1 + static_cast<int>(int64_t{BarWidth} * position / length));
+    if (position == length) SongEnded(*this);
+    if (BannerForm->isVisible()) ScrollTicker();
+}
