@@ -176,6 +176,7 @@ void TMainForm::CreateSongListPanel()
     SongTree->setMinimumWidth(5);
     SongTree->SetImages({QIcon(Artwork::TreeDrive()), QIcon(Artwork::TreePerson()), QIcon(Artwork::TreeDisc()),
                          QIcon(Artwork::TreeNote())});
+    SongTree->AddRoot("All Files", 0);
     TreeImages = {QIcon(Artwork::TreeDrive()), QIcon(Artwork::TreePerson()), QIcon(Artwork::TreeDisc()),
                   QIcon(Artwork::TreeNote())};
     SongGrid = new TStringGrid(6, Splitter1);

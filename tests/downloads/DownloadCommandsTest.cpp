@@ -1,0 +1,170 @@
+// The commands a download sends, in order, against a scripted server, and the names a hostile
+// server lists that must never become local files.
+#include "platform/ftp/FtpClient.h"
+#include "tests/downloads/DownloadsFixture.h"
+#include "tests/ftp/ScriptedFtpServer.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+const std::string HelpLyrics = "0000100 Help!\r\n";
+const std::string YesterdayLyrics = "0000200 Yesterday\r\n";
+const std::string Picture = "picture bytes";
+const std::string Link = "https://one.example/\r\n";
+
+// A login folder that lists, for "nlst data*.*", the names of a server that wants to write
+// outside the bin folder, beside two harmless ones.
+const std::string HostileSponsorListing =
+    "data1.jpg\r\n../data2.jpg\r\ndata/3.jpg\r\n..\r\n/etc/data4.jpg\r\n"
+    "data\\5.jpg\r\ndata\x01"
+    "6.jpg\r\ndata1.txt\r\n";
+
+class DownloadCommandsTest : public DownloadsTest {
+protected:
+    void Serve(std::function<void(TScriptedSession&)> script)
+    {
+        scripted = std::make_unique<ScriptedFtpServer>(std::move(script));
+        PointAtPort(scripted->Port());
+    }
+    // Shorter limits than the program's, so a test whose script is out of step fails soon.
+    void UseQuickLimits()
+    {
+        MainForm->IdFTP1 = std::make_unique<TIdFTP>();
+        MainForm->IdFTP1->ConnectTimeoutMs = 5000;
+        MainForm->IdFTP1->ReadTimeoutMs = 5000;
+    }
+    void TearDown() override
+    {
+        if (MainForm && MainForm->IdFTP1) MainForm->IdFTP1->Disconnect();
+        scripted.reset();
+        DownloadsTest::TearDown();
+    }
+    std::unique_ptr<ScriptedFtpServer> scripted;
+};
+
+TEST_F(DownloadCommandsTest, ListsEachArtistFolderOncePerRunAndFetchesOnlySafeNames)
+{
+    Serve([](TScriptedSession& s) {
+        s.Login();
+        s.Transfer("Beatles\r\nband\r\nAC\r\n");  // root listing, matched ignoring case
+        s.Respond("250 Directory changed.");      // CWD beatles
+        s.Transfer("Beatles - Help!.lyr\r\n../beatles - help!.lyr\r\nbeatles - yesterday.lyr\r\n");
+        s.Respond("250 Directory changed.");  // CDUP
+        for (const auto* lyrics : {&HelpLyrics, &YesterdayLyrics}) {
+            s.Respond("250 Directory changed.");
+            s.Transfer(*lyrics);
+            s.Respond("250 Directory changed.");
+        }
+        s.Respond("250 Directory changed.");  // CWD band
+        s.Transfer("band - tab\tname.lyr\r\n");
+        s.Respond("250 Directory changed.");
+        s.Respond("250 Directory changed.");  // CWD beatles: the run of its key was broken
+        s.Transfer("Beatles - Help!.lyr\r\n");
+        s.Respond("250 Directory changed.");
+        s.Transfer(HostileSponsorListing);
+        s.Transfer(Picture);
+        s.Transfer(Link);
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+    AddEntry("AC/DC", "Back in Black", "");    // no lyrics file name: not looked up
+    AddEntry("The Beatles", "Help!", "");      // folder "Beatles" listed, entered in lower case
+    AddEntry("the beatles", "Yesterday", "");  // same key: the listing on hand serves again
+    AddEntry("Band", "Tab\tName", "");         // the matching name holds a control character
+    AddEntry("Ghost", "Song", "");             // not listed: no commands
+    AddEntry("Beatles", "Something", "");      // listed again after another key; no match
+
+    MainForm->LyricsDownload();
+
+    EXPECT_EQ(dialogs->Texts(), Lines{"Downloaded 2 new lyrics files."});
+    const Lines login = {"user anna", "pass Tr0ub4dor&3", "type I", "syst"};
+    Lines expected = login;
+    for (const char* line : {"PASV",
+                             "nlst",
+                             "CWD beatles",
+                             "PASV",
+                             "nlst *.lyr",
+                             "CDUP",
+                             "CWD beatles",
+                             "PASV",
+                             "retr Beatles - Help!.lyr",
+                             "CDUP",
+                             "CWD beatles",
+                             "PASV",
+                             "retr beatles - yesterday.lyr",
+                             "CDUP",
+                             "CWD band",
+                             "PASV",
+                             "nlst *.lyr",
+                             "CDUP",
+                             "CWD beatles",
+                             "PASV",
+                             "nlst *.lyr",
+                             "CDUP",
+                             "PASV",
+                             "nlst data*.*",
+                             "PASV",
+                             "retr data1.jpg",
+                             "PASV",
+                             "retr data1.txt"})
+        expected.push_back(line);
+    EXPECT_EQ(scripted->Commands(), expected);  // and no QUIT: the connection is just closed
+
+    EXPECT_EQ(FilesIn("lyrics"), (Names{"Beatles - Help!.lyr", "beatles - yesterday.lyr"}));
+    EXPECT_EQ(ProgramFile("lyrics/beatles - yesterday.lyr"), YesterdayLyrics);
+    EXPECT_EQ(FilesIn("bin"), (Names{"data1.jpg", "data1.txt"}));
+    EXPECT_EQ(ProgramFile("bin/data1.jpg"), Picture);
+    EXPECT_EQ(FilesIn(""), (Names{"Playlists", "bin", "lyrics", "server.ini"}));
+    EXPECT_FALSE(std::filesystem::exists(temp / "data2.jpg"));
+}
+
+TEST_F(DownloadCommandsTest, SponsorDownloadFetchesTheSafeNamesOfTheLoginFolder)
+{
+    Serve([](TScriptedSession& s) {
+        s.Login();
+        s.Transfer(HostileSponsorListing);
+        s.Transfer(Picture);
+        s.Transfer(Link);
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+
+    MainForm->AdDownload();
+
+    EXPECT_EQ(scripted->Commands(),
+              (Lines{"user anna", "pass Tr0ub4dor&3", "type I", "syst", "PASV", "nlst data*.*",
+                     "PASV", "retr data1.jpg", "PASV", "retr data1.txt"}));
+    EXPECT_EQ(FilesIn("bin"), (Names{"data1.jpg", "data1.txt"}));
+    EXPECT_EQ(ProgramFile("bin/data1.txt"), Link);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(MainForm->IdFTP1->Connected());
+}
+
+// A sponsor download that breaks off keeps what it fetched before, and says nothing.
+TEST_F(DownloadCommandsTest, SponsorDownloadEndsSilentlyWhenTheServerBreaksOff)
+{
+    Serve([](TScriptedSession& s) {
+        s.Login();
+        s.Transfer("data1.jpg\r\ndata1.txt\r\n");
+        s.Transfer(Picture);
+        s.Respond("227 Entering Passive Mode (no address).");
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+    temp.WriteFile("program/bin/data1.txt", "the earlier link\r\n");
+
+    MainForm->AdDownload();
+
+    EXPECT_EQ(FilesIn("bin"), (Names{"data1.jpg", "data1.txt"}));
+    EXPECT_EQ(ProgramFile("bin/data1.jpg"), Picture);
+    EXPECT_EQ(ProgramFile("bin/data1.txt"), "the earlier link\r\n");
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(MainForm->IdFTP1->Connected());
+}
+
+}  // namespace

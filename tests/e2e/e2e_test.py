@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""The whole program as a user runs it: the real executable on an X server of its own
+(Xvfb), driven with real input events (xdotool), checked by what a user can see.
+
+Usage: e2e_test.py PROGRAM SCREENSHOT_DIR
+"""
+import math
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+from PIL import Image, ImageChops
+
+GREEN = (146, 235, 146)  # the current lyrics line and the ticker
+BLACK = (0, 0, 0)
+SCREEN_W, SCREEN_H = 1024, 768
+LYRICS = ["0000300 Morning comes over the hill", "0001500 Light on the water",
+          "0002700 Birds in the chimney", "0003900 Wind in the willow", "0005100 Home again"]
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def wait_for(what, condition, seconds=15.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def write_tone(path, seconds, freq):
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        frames = bytearray()
+        for i in range(int(seconds * 44100)):
+            value = int(8000 * math.sin(2 * math.pi * freq * i / 44100))
+            frames += value.to_bytes(2, "little", signed=True)
+        out.writeframes(bytes(frames))
+
+
+def make_song(music, wav, name, artist, title, album, track):
+    path = os.path.join(music, name)
+    subprocess.run(["lame", "--quiet", "-b", "128", "--id3v1-only", "--ta", artist, "--tt", title,
+                    "--tl", album, "--tn", str(track), wav, path], check=True)
+    return path
+
+
+class Session:
+    def __init__(self, program, shots):
+        self.shots = shots
+        self.temp = tempfile.mkdtemp(prefix="cantovia-e2e-")
+        self.prog = os.path.join(self.temp, "program")
+        self.music = os.path.join(self.temp, "music")
+        for folder in ("lyrics", "Playlists", "bin"):
+            os.makedirs(os.path.join(self.prog, folder))
+        os.makedirs(self.music)
+        self.exe = os.path.join(self.prog, "cantovia")
+        shutil.copy2(program, self.exe)
+        self.xvfb = None
+        self.app = None
+
+    # --- fixtures ---
+    def lay_out(self):
+        wav = os.path.join(self.temp, "tone.wav")
+        write_tone(wav, 20.0, 440.0)
+        make_song(self.music, wav, "first.mp3", "Alpha Band", "First Light", "Dawn", 1)
+        make_song(self.music, wav, "second.mp3", "Alpha Band", "Second Wind", "Dawn", 2)
+        make_song(self.music, wav, "third.mp3", "Beta Group", "Third Time", "Noon", 1)
+        with open(os.path.join(self.prog, "lyrics", "alpha band - first light.lyr"), "wb") as f:
+            f.write("".join(line + "\r\n" for line in LYRICS).encode())
+        # A fresh sponsor picture, so the song start neither fetches nor warns.
+        sponsor = Image.new("RGB", (170, 56), (20, 60, 30))
+        for i in range(0, 170, 10):
+            for j in range(56):
+                sponsor.putpixel((i, j), (146, 235, 146))
+        sponsor.save(os.path.join(self.prog, "bin", "data1.jpg"), "JPEG")
+        with open(os.path.join(self.prog, "bin", "data1.txt"), "wb") as f:
+            f.write(b"https://example.org/sponsor\r\n")
+        with open(os.path.join(self.prog, "Cantovia.ini"), "wb") as f:
+            f.write(("musicpath=%s/;\r\ntop=0\r\nleft=0\r\nwidth=760\r\n" % self.music).encode())
+
+    # --- the display and the program ---
+    def start(self):
+        display = next(n for n in range(90, 200) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+        self.env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy",
+                        QT_QPA_PLATFORM="xcb", HOME=self.temp, XDG_RUNTIME_DIR=self.temp)
+        self.env.pop("QT_QPA_PLATFORMTHEME", None)
+        self.xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0",
+                                      "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the X server", lambda: os.path.exists("/tmp/.X11-unix/X%d" % display))
+        self.app = subprocess.Popen([self.exe], env=self.env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE)
+        self.window = wait_for("the main window", lambda: self.find_window("^Cantovia$"))
+
+    def stop(self):
+        for proc in (self.app, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        shutil.rmtree(self.temp, ignore_errors=True)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                              text=True).stdout.strip()
+
+    def find_window(self, pattern):
+        found = self.xdotool("search", "--onlyvisible", "--name", pattern)
+        return found.splitlines()[0] if found else None
+
+    def title(self):
+        return self.xdotool("getwindowname", self.window)
+
+    def geometry(self):
+        out = self.xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self):
+        path = os.path.join(self.temp, "shot.png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        return Image.open(path).convert("RGB")
+
+    def click(self, x, y, repeat=1):
+        self.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.1)
+        self.xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
+        time.sleep(0.3)
+
+    def keys(self, *names):
+        for name in names:
+            self.xdotool("key", name)
+            time.sleep(0.15)
+
+    def menu(self, title_index, item_index):
+        """Opens menu `title_index` (0 File, 1 View, 2 Help) and chooses item `item_index`."""
+        self.click(12, self.menubar // 2)
+        # A menu opened by the mouse has no item selected; one reached with Right has its
+        # first item selected.
+        downs = item_index + 1 if title_index == 0 else item_index
+        self.keys(*(["Right"] * title_index), *(["Down"] * downs), "Return")
+        time.sleep(0.4)
+
+
+def colour_count(image, box, colour, tolerance=24):
+    count = 0
+    for r, g, b in image.crop(box).getdata():
+        if abs(r - colour[0]) <= tolerance and abs(g - colour[1]) <= tolerance and abs(b - colour[2]) <= tolerance:
+            count += 1
+    return count
+
+
+def differs(a, b, box):
+    return ImageChops.difference(a.crop(box), b.crop(box)).getbbox() is not None
+
+
+def main():
+    program, shots = sys.argv[1], sys.argv[2]
+    os.makedirs(shots, exist_ok=True)
+    s = Session(program, shots)
+    try:
+        s.lay_out()
+        s.start()
+        time.sleep(1.0)
+        image = s.screenshot()
+        # The control panel is black and starts right under the menu bar.
+        s.menubar = next(y for y in range(0, 60) if image.getpixel((300, y)) == BLACK)
+        # The first song row is the current one after start-up: find its highlight.
+        grid_top = s.menubar + 110
+        highlighted = [y for y in range(grid_top, grid_top + 80)
+                       if (lambda p: p[2] > 120 and p[2] > p[0] + 60)(image.getpixel((300, y)))]
+        if not highlighted:
+            fail("no current row in the music list")
+        first_row = (highlighted[0] + highlighted[-1]) // 2
+
+        # Double-click the first song: its title names the window, its lyrics run.
+        s.click(300, first_row, repeat=2)
+        wait_for("the song's title", lambda: s.title() == "Cantovia - Alpha Band - First Light")
+        x, y, w, h = s.geometry()
+        lyrics_box = (x + 10, y + h - 88, x + w - 10, y + h - 2)
+        ticker_box = (0, SCREEN_H - 47, SCREEN_W, SCREEN_H - 28)
+        time_box = (x + 230, y + s.menubar + 78, x + 272, y + s.menubar + 98)
+        time.sleep(1.2)
+        early = s.screenshot()
+        time.sleep(1.6)
+        later = s.screenshot()
+        if colour_count(later, lyrics_box, GREEN) < 20:
+            fail("no lyrics line in the lyrics panel")
+        if colour_count(later, ticker_box, GREEN) < 20:
+            fail("no lyrics line on the ticker")
+        for name, box in (("lyrics panel", lyrics_box), ("ticker", ticker_box), ("time", time_box)):
+            if not differs(early, later, box):
+                fail("the %s did not change while the song ran" % name)
+        later.crop((x, y, x + w, y + h)).save(os.path.join(shots, "main-window.png"))
+        later.crop((0, SCREEN_H - 60, SCREEN_W, SCREEN_H - 20)).save(os.path.join(shots, "ticker.png"))
+
+        # The full-screen window, then back to the control panel.
+        s.menu(1, 2)  # View > Lyrics Full Screen
+        time.sleep(1.2)
+        full = s.screenshot()
+        if full.getpixel((300, s.menubar // 2)) != BLACK:
+            fail("the full-screen window does not cover the main window")
+        if colour_count(full, (0, 290, SCREEN_W, 350), GREEN) < 50:
+            fail("no current line in the full-screen window")
+        full.save(os.path.join(shots, "full-screen.png"))
+        s.click(17, 17)  # "Show Control Panel"
+        s.menu(1, 2)
+        time.sleep(0.5)
+
+        # Next plays the second song.
+        s.click(x + 168 + 12, y + s.menubar + 76 + 12)
+        wait_for("the next song", lambda: s.title() == "Cantovia - Alpha Band - Second Wind")
+
+        # Record two lines for it and save them.
+        s.menu(1, 4)  # View > Record Lyrics
+        x, y, w, h = s.geometry()
+        panel_top = y + h - 159
+        s.click(x + 100, panel_top + 60)
+        s.xdotool("type", "--delay", "30", "first line")
+        s.keys("Return")
+        s.xdotool("type", "--delay", "30", "second line")
+        s.click(x + 146, panel_top + 14)  # Record Line
+        time.sleep(0.6)
+        s.click(x + 146, panel_top + 14)
+        s.click(x + 330, panel_top + 14)  # Stop: saves
+        time.sleep(0.5)
+        s.keys("Return")  # the "Lyrics saved for ..." box
+        saved = os.path.join(s.prog, "lyrics", "alpha band - second wind.lyr")
+        wait_for("the recorded lyrics file", lambda: os.path.exists(saved), 5)
+        with open(saved, "rb") as f:
+            lines = f.read().decode("latin-1").split("\r\n")
+        if lines[:2] != [lines[0][:8] + "first line", lines[1][:8] + "second line"] or \
+                not lines[0][:7].isdigit():
+            fail("unexpected recorded lyrics: %r" % lines)
+        s.click(x + 443 + 46, panel_top + 14)  # Close the recorder
+        time.sleep(0.4)
+
+        # Open and close the playlist panel.
+        x, y, w, before = s.geometry()
+        s.menu(0, 1)  # File > Add/Edit Playlists
+        _, _, _, opened = s.geometry()
+        if opened != before + 200:
+            fail("the playlist panel did not open (%d -> %d)" % (before, opened))
+        s.click(x + w - 70 + 33, y + opened - 200 + 13)  # its Close button
+        _, _, _, closed = s.geometry()
+        if closed != before:
+            fail("the playlist panel did not close (%d -> %d)" % (opened, closed))
+
+        # File > Exit writes the settings file.
+        s.menu(0, 3)
+        wait_for("the program to end", lambda: s.app.poll() is not None, 10)
+        with open(os.path.join(s.prog, "Cantovia.ini"), "rb") as f:
+            settings = f.read().decode("latin-1").split("\r\n")
+        if len([l for l in settings if l]) != 18:
+            fail("Cantovia.ini has %d lines" % len(settings))
+        print("1 passed, 0 failed")
+        return 0
+    except AssertionError as error:
+        try:
+            s.screenshot().save(os.path.join(shots, "failure.png"))
+        except Exception:
+            pass
+        if s.app and s.app.stderr and s.app.poll() is not None:
+            sys.stderr.write(s.app.stderr.read().decode(errors="replace"))
+        print("end-to-end run failed: %s" % error)
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        s.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
