@@ -117,7 +117,7 @@ public:
     // --- Lyrics display (Cantoviamain_lyrics.cpp) ---
     void LoadLyrics(const std::string& lyricsFile);
     void SongTimerTimer();
-    void ScrollTicker();
+    void ScrollTicker();  // Timer1's step; moves nothing while the ticker window is hidden
     void StopLyrics();
     void CenterLyrics();
     void PanelViewClick();
