@@ -2,8 +2,8 @@
 // due (the three lines move on in the panel and the full-screen window, the ticker takes the
 // line), after waiting ticks and when catching up; SongTimerTimer while the next line waits;
 // and ScrollTicker with three lines on the ticker. The reference is one caption change of a
-// lyrics label (TLabel::SetCaption, which measures its text), the unit of work a due tick
-// would repeat seven times without reuse. Target: under 20 us per tick.
+// lyrics label (TLabel::SetCaption), the unit of work a due tick repeats seven times.
+// Target: under 20 us per tick.
 #include "platform/ui/Application.h"
 #include "player/Cantoviamain.h"
 #include "player/ProgramMain.h"
@@ -101,7 +101,7 @@ void SongTimerLineDue(benchmark::State& state)
 }
 BENCHMARK(SongTimerLineDue)->UseManualTime();
 
-// Catching up after a jump: every line is due, one per tick, none measured ahead.
+// Catching up after a jump: every line is due, one per tick.
 void SongTimerCatchUp(benchmark::State& state)
 {
     LoadFresh();
@@ -113,8 +113,8 @@ void SongTimerCatchUp(benchmark::State& state)
 }
 BENCHMARK(SongTimerCatchUp)->UseManualTime();
 
-// A waiting tick that measures the next coming line ahead (the first after a line showed).
-void SongTimerWaitingMeasures(benchmark::State& state)
+// The first waiting tick after a line showed.
+void SongTimerWaitingAfterLine(benchmark::State& state)
 {
     LoadFresh();
     for (auto _ : state) {
@@ -125,9 +125,9 @@ void SongTimerWaitingMeasures(benchmark::State& state)
         TimeOne(state, [] { MainForm->SongTimer->Tick(); });
     }
 }
-BENCHMARK(SongTimerWaitingMeasures)->UseManualTime();
+BENCHMARK(SongTimerWaitingAfterLine)->UseManualTime();
 
-// The usual tick: the next stamp lies ahead and the coming line is measured.
+// The usual tick: the next stamp lies ahead.
 void SongTimerWaiting(benchmark::State& state)
 {
     LoadFresh();

@@ -4,6 +4,7 @@
 // window; each line that becomes current is also sent to the next of the ticker's three
 // labels, which scroll from right to left along the bottom of the screen.
 #include "platform/ui/Application.h"
+#include "platform/ui/QtText.h"
 #include "player/Cantoviamain.h"
 #include "player/FullScreen.h"
 #include "player/lyricbanner.h"
@@ -32,57 +33,24 @@ TLabel* OtherBanner(int slot)
     return BannerForm->Banner(slot == 3 ? 1 : slot + 1);
 }
 
-// Measuring a text (shaping it) is the costly part of a caption change, about as long as all
-// the rest of a tick that moves the lines on. So a text keeps the size it was measured with
-// when it moves on to a label of the same font, and the next coming line is measured ahead
-// on a tick that waits for a stamp.
-
-// `shown` is a label that may already show the text in the same font.
-void SetCaptionAs(TLabel* label, const std::string& text, const TLabel* shown)
-{
-    if (shown->Caption() != text || shown->font() != label->font()) {
-        label->SetCaption(text);
-        return;
-    }
-    label->AutoSize = false;
-    label->SetCaption(text);
-    label->resize(shown->size());
-    label->AutoSize = true;
-}
-
-// A hidden label beside `label` (a sibling, so its font resolves the same way) on which the
-// next coming line is measured ahead.
-TLabel* MeasureBeside(const TLabel* label)
-{
-    static const QString name = QStringLiteral("ComingLineMeasure");
-    QWidget* parent = label->parentWidget();
-    auto* measure = parent->findChild<TLabel*>(name, Qt::FindDirectChildrenOnly);
-    if (!measure) {
-        measure = new TLabel(parent, 0, 0);
-        measure->setObjectName(name);
-        measure->hide();
-    }
-    return measure;
-}
-
-// Measures text in the font of label unless that is done; true when it measured.
-bool MeasureAhead(const TLabel* label, const std::string& text)
-{
-    TLabel* measure = MeasureBeside(label);
-    if (measure->Caption() == text && measure->font() == label->font()) return false;
-    measure->setFont(label->font());
-    measure->SetCaption(text);
-    return true;
-}
-
 // The three lines move on: the current line becomes the previous one and, as a rule, the
 // coming line the current one.
 void MoveLinesOn(TLabel* previous, TLabel* current, TLabel* coming, const std::string& currentText,
                  const std::string& comingText)
 {
-    SetCaptionAs(previous, current->Caption(), current);
-    SetCaptionAs(current, currentText, coming);
-    SetCaptionAs(coming, comingText, MeasureBeside(coming));
+    previous->SetCaption(current->Caption());
+    current->SetCaption(currentText);
+    coming->SetCaption(comingText);
+}
+
+// Measures every line in the fonts of the panel and the full-screen window, once per song,
+// so the ticks that move the lines on only look their sizes up.
+void MeasureLines(const std::vector<std::string>& lines,
+                  std::initializer_list<const TLabel*> labels)
+{
+    for (const TLabel* label : labels)
+        for (const std::string& line : lines)
+            TLabel::TextSize(label->font(), ToQt(LyricText(line)));
 }
 
 // A new line enters at the right edge; the previous line is pulled in so that it ends 10 px
@@ -94,7 +62,7 @@ void TickerTakesNewLine(int slot, const std::string& text)
     TLabel* incoming = BannerForm->Banner(slot);
     TLabel* previous = PreviousBanner(slot);
     TLabel* other = OtherBanner(slot);
-    SetCaptionAs(incoming, text, MainForm->Line2);  // the panel's current line shows it
+    incoming->SetCaption(text);
     const int end = RightEdge(previous) + TickerGap;
     if (end > screenWidth) {
         const int shift = end - screenWidth;
@@ -110,7 +78,7 @@ void TickerTakesLastLine(int slot, const std::string& text)
 {
     if (slot == 0) return;
     TLabel* incoming = BannerForm->Banner(slot);
-    SetCaptionAs(incoming, text, MainForm->Line2);
+    incoming->SetCaption(text);
     SetLeft(incoming,
             std::max(Screen->Width() - LastLineInset, RightEdge(PreviousBanner(slot)) + TickerGap));
 }
@@ -141,6 +109,7 @@ void TMainForm::LoadLyrics(const std::string& lyricsFile)
     LyricsFullscreen->Line1Full->SetCaption("");
     LyricsFullscreen->Line2Full->SetCaption("");
     LyricsFullscreen->Line3Full->SetCaption(coming);
+    MeasureLines(LyricLines, {Line2, LyricsFullscreen->Line2Full});
     CenterLyrics();
     SongTimer->SetEnabled(true);
     CurrentLyric = 1;
@@ -157,15 +126,7 @@ void TMainForm::SongTimerTimer()
         if (current < count) ++CurrentLyric;
         return;
     }
-    if (LyricStamp(line) > mp3player->Position()) {  // the tick's one position read
-        // While the line waits, its follower (the coming line once it shows) is measured,
-        // one label's font per tick.
-        if (current < count) {
-            const std::string next = LyricText(LyricLines[current + 1]);
-            if (!MeasureAhead(Line3, next)) MeasureAhead(LyricsFullscreen->Line3Full, next);
-        }
-        return;
-    }
+    if (LyricStamp(line) > mp3player->Position()) return;  // the tick's one position read
 
     const std::string text = LyricText(line);
     const bool last = current == count;

@@ -4,6 +4,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,10 +12,22 @@
 #include <algorithm>
 #include <cmath>
 
-void SetLeft(QWidget* w, int left) { w->move(left, w->y()); }
-void SetTop(QWidget* w, int top) { w->move(w->x(), top); }
-void SetWidth(QWidget* w, int width) { w->resize(std::max(0, width), w->height()); }
-void SetHeight(QWidget* w, int height) { w->resize(w->width(), std::max(0, height)); }
+void SetLeft(QWidget* w, int left)
+{
+    w->move(left, w->y());
+}
+void SetTop(QWidget* w, int top)
+{
+    w->move(w->x(), top);
+}
+void SetWidth(QWidget* w, int width)
+{
+    w->resize(std::max(0, width), w->height());
+}
+void SetHeight(QWidget* w, int height)
+{
+    w->resize(w->width(), std::max(0, height));
+}
 void SetBounds(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -36,8 +49,10 @@ TLabel::TLabel(QWidget* parent, int left, int top, const std::string& caption) :
 
 void TLabel::SetCaption(const std::string& caption)
 {
-    caption_ = caption;
-    setText(ToQt(caption));
+    if (caption != caption_) {
+        caption_ = caption;
+        setText(ToQt(caption));  // an unchanged text is not repainted
+    }
     Fit();
 }
 
@@ -78,15 +93,27 @@ void TLabel::SetBackground(const QColor& color)
     setAutoFillBackground(true);
 }
 
+QSize TLabel::TextSize(const QFont& font, const QString& text)
+{
+    constexpr int MaxKept = 8192;
+    static QHash<std::pair<QFont, QString>, QSize> kept;
+    const std::pair<QFont, QString> key(font, text);
+    if (auto found = kept.constFind(key); found != kept.constEnd()) return *found;
+    if (kept.size() >= MaxKept) kept.clear();
+    // Measured with real-valued metrics and rounded up: the rounded integer width can be
+    // one pixel short of what the text needs.
+    const QFontMetricsF metrics(font);
+    const QSize size(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+                     static_cast<int>(std::ceil(metrics.height())));
+    kept.insert(key, size);
+    return size;
+}
+
 void TLabel::Fit()
 {
     if (!AutoSize) return;
-    // Measured with real-valued metrics and rounded up: the rounded integer width can be
-    // one pixel short of what the text needs.
-    const QFontMetricsF metrics(font());
-    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text())));
-    const int height = static_cast<int>(std::ceil(metrics.height()));
-    resize(width, height);
+    const QSize size = TextSize(font(), text());
+    if (size != this->size()) resize(size);
 }
 
 // --- TImage ---
@@ -111,7 +138,10 @@ void TImage::SetStretch(bool stretch)
     setScaledContents(stretch);
 }
 
-void TImage::SetHint(const std::string& hint) { setToolTip(ToQt(hint)); }
+void TImage::SetHint(const std::string& hint)
+{
+    setToolTip(ToQt(hint));
+}
 
 void TImage::MakeButton(const std::string& hint)
 {
@@ -191,16 +221,26 @@ void RealignChildren(QWidget* container)
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow() || w->isHidden()) continue;
         switch (AlignOf(w)) {
-            case TAlign::alTop: tops.push_back(w); break;
-            case TAlign::alBottom: bottoms.push_back(w); break;
-            case TAlign::alLeft: lefts.push_back(w); break;
-            case TAlign::alClient: client = w; break;
-            case TAlign::alNone: break;
+            case TAlign::alTop:
+                tops.push_back(w);
+                break;
+            case TAlign::alBottom:
+                bottoms.push_back(w);
+                break;
+            case TAlign::alLeft:
+                lefts.push_back(w);
+                break;
+            case TAlign::alClient:
+                client = w;
+                break;
+            case TAlign::alNone:
+                break;
         }
     }
     // The most recently shown bottom panel sits lowest.
     std::stable_sort(bottoms.begin(), bottoms.end(), [](QWidget* a, QWidget* b) {
-        return a->property(ShownStampProperty).toLongLong() < b->property(ShownStampProperty).toLongLong();
+        return a->property(ShownStampProperty).toLongLong() <
+               b->property(ShownStampProperty).toLongLong();
     });
     const QRect area = container->contentsRect();
     int top = area.top();
@@ -220,7 +260,9 @@ void RealignChildren(QWidget* container)
         w->setGeometry(left, top, w->width(), std::max(0, bottom - top));
         left += w->width();
     }
-    if (client) client->setGeometry(left, top, std::max(0, area.right() + 1 - left), std::max(0, bottom - top));
+    if (client)
+        client->setGeometry(left, top, std::max(0, area.right() + 1 - left),
+                            std::max(0, bottom - top));
 }
 
 TPanel::TPanel(QWidget* parent, const QColor& color) : QFrame(parent)

@@ -32,6 +32,11 @@ public:
     void SetBackground(const QColor& color);  // invalid colour: transparent
     bool AutoSize = true;
 
+    // The size a text needs in a font. Measuring (shaping) a text is the costly part of a
+    // caption change, so sizes are kept per font and text: lyric lines that move from label
+    // to label, and the ticker's copies of them, are measured once.
+    static QSize TextSize(const QFont& font, const QString& text);
+
 private:
     void Fit();
     std::string caption_;

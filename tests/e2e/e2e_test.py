@@ -210,12 +210,10 @@ def main():
 
         # The full-screen window, then back to the control panel.
         s.menu(1, 2)  # View > Lyrics Full Screen
-        time.sleep(1.2)
-        full = s.screenshot()
-        if full.getpixel((300, s.menubar // 2)) != BLACK:
-            fail("the full-screen window does not cover the main window")
-        if colour_count(full, (0, 290, SCREEN_W, 350), GREEN) < 50:
-            fail("no current line in the full-screen window")
+        # It covers the main window (the menu bar turns black) and shows the current line.
+        full = wait_for("the full-screen window", lambda: (lambda shot: shot if
+                        shot.getpixel((300, s.menubar // 2)) == BLACK and
+                        colour_count(shot, (0, 290, SCREEN_W, 350), GREEN) >= 50 else None)(s.screenshot()))
         full.save(os.path.join(shots, "full-screen.png"))
         s.click(17, 17)  # "Show Control Panel"
         s.menu(1, 2)
@@ -226,7 +224,10 @@ def main():
         wait_for("the next song", lambda: s.title() == "Cantovia - Alpha Band - Second Wind")
 
         # Record two lines for it and save them.
+        before = s.geometry()[3]
         s.menu(1, 4)  # View > Record Lyrics
+        wait_for("the record panel", lambda: s.geometry()[3] >= before + 159)
+        time.sleep(0.3)
         x, y, w, h = s.geometry()
         panel_top = y + h - 159
         s.click(x + 100, panel_top + 60)
@@ -247,18 +248,15 @@ def main():
                 not lines[0][:7].isdigit():
             fail("unexpected recorded lyrics: %r" % lines)
         s.click(x + 443 + 46, panel_top + 14)  # Close the recorder
-        time.sleep(0.4)
+        wait_for("the record panel to close", lambda: s.geometry()[3] < h)
 
         # Open and close the playlist panel.
         x, y, w, before = s.geometry()
         s.menu(0, 1)  # File > Add/Edit Playlists
-        _, _, _, opened = s.geometry()
-        if opened != before + 200:
-            fail("the playlist panel did not open (%d -> %d)" % (before, opened))
+        opened = wait_for("the playlist panel", lambda: s.geometry()[3] == before + 200 and before + 200)
+        time.sleep(0.3)
         s.click(x + w - 70 + 33, y + opened - 200 + 13)  # its Close button
-        _, _, _, closed = s.geometry()
-        if closed != before:
-            fail("the playlist panel did not close (%d -> %d)" % (opened, closed))
+        wait_for("the playlist panel to close", lambda: s.geometry()[3] == before)
 
         # File > Exit writes the settings file.
         s.menu(0, 3)

@@ -239,8 +239,8 @@ TEST_F(LyricsStepTest, TheDisplayShowsAtMost200Characters)
     EXPECT_EQ(Banner(1)->Caption(), std::string(200, 'x'));
 }
 
-// Sizes are reused when a text moves on and measured ahead while a line waits: every label
-// must still have the size of its own text in its own font.
+// Text sizes are kept per font and text: every label must still have the size of its own
+// text in its own font, also after the full-screen font changed.
 TEST_F(LyricsStepTest, EveryLabelKeepsTheSizeOfItsText)
 {
     CreateAndStart();
@@ -262,7 +262,7 @@ TEST_F(LyricsStepTest, EveryLabelKeepsTheSizeOfItsText)
         }
     };
     for (int second = 1; second <= 4; ++second) {
-        At(second * 1000 - 1);  // waiting ticks measure the coming line ahead
+        At(second * 1000 - 1);
         Tick();
         Tick();
         if (second == 3) {  // the full-screen font changes while a line waits
@@ -275,7 +275,7 @@ TEST_F(LyricsStepTest, EveryLabelKeepsTheSizeOfItsText)
         Tick();
         expectSizes("second " + std::to_string(second));
     }
-    // Catching up: lines due one per tick, nothing measured ahead.
+    // Catching up: lines due one per tick.
     MainForm->StopLyrics();
     Load({"0000100 one one", "0000200 two", "0000300 three three three"});
     At(5000);
