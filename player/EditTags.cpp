@@ -85,7 +85,7 @@ TEditTagsForm::TEditTagsForm()
     setFixedSize(499, 396);
     CreateComponents();
     OnShow = [this] {
-        CenterOnMainForm();
+        CenterOver(MainForm);
         CloseButton->setFocus();
         FormActivate();
     };
@@ -156,15 +156,6 @@ void TEditTagsForm::CreateComponents()
                                  GenreComboBox, CommentEdit, RemoveButton, CloseButton, FolderList,
                                  DriveList,     FileList,    SaveButton};
     for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-}
-
-void TEditTagsForm::CenterOnMainForm()
-{
-    if (!MainForm) return;
-    const QRect main = MainForm->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.x() + (main.width() - own.width()) / 2,
-         main.y() + (main.height() - own.height()) / 2);
 }
 
 void TEditTagsForm::FormCreate()

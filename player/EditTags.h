@@ -60,7 +60,6 @@ public:
 
 private:
     void CreateComponents();
-    void CenterOnMainForm();
 };
 
 // The window that the "Edit Track Info" being shown uses; between openings the one created

@@ -75,19 +75,10 @@ TSearchPathForm::TSearchPathForm()
     wire(ClearPathButton, &TSearchPathForm::ClearPathButtonClick);
     // Once per opening: re-activation after the folder dialog must keep the working copy.
     OnShow = [this] {
-        CenterOnMainForm();
+        CenterOver(MainForm);
         FormActivate();
     };
     OnKeyEscape = [this] { Button1Click(); };
-}
-
-void TSearchPathForm::CenterOnMainForm()
-{
-    if (!MainForm) return;
-    const QRect main = MainForm->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.x() + (main.width() - own.width()) / 2,
-         main.y() + (main.height() - own.height()) / 2);
 }
 
 void TSearchPathForm::SetWorkingPath(const std::string& path)

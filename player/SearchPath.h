@@ -35,7 +35,6 @@ public:
 
 private:
     void SetWorkingPath(const std::string& path);
-    void CenterOnMainForm();
 
     std::string workingPath_;
 };

@@ -1,23 +1,29 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/QtText.h"
 
 #include <QCloseEvent>
+
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 
 std::function<void(TForm&)> TForm::ModalHook;
 
 TForm::TForm(TFormStyle style, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     switch (style) {
-        case TFormStyle::Normal: break;
-        case TFormStyle::Frameless: setWindowFlags(Qt::Window | Qt::FramelessWindowHint); break;
+        case TFormStyle::Normal:
+            break;
+        case TFormStyle::Frameless:
+            setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            break;
         case TFormStyle::FramelessOnTop:
             setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             break;
@@ -26,8 +32,14 @@ TForm::TForm(TFormStyle style, QWidget* parent) : QWidget(parent, Qt::Window)
 
 TForm::~TForm() = default;
 
-std::string TForm::Caption() const { return FromQt(windowTitle()); }
-void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+std::string TForm::Caption() const
+{
+    return FromQt(windowTitle());
+}
+void TForm::SetCaption(const std::string& caption)
+{
+    setWindowTitle(ToQt(caption));
+}
 
 void TForm::SetColor(const QColor& color)
 {
@@ -46,7 +58,10 @@ void TForm::SetMenuBar(QMenuBar* menuBar)
     RealignChildren(this);
 }
 
-QRect TForm::ClientArea() const { return contentsRect(); }
+QRect TForm::ClientArea() const
+{
+    return contentsRect();
+}
 
 void TForm::ShowModal()
 {
@@ -72,6 +87,17 @@ void TForm::BringToFront()
     activateWindow();
 }
 
+void TForm::CenterOver(const QWidget* other)
+{
+    if (!other) return;
+    const QRect over = other->frameGeometry();
+    const QRect own = frameGeometry();
+    const int left = over.x() + (over.width() - own.width()) / 2;
+    const int top = over.y() + (over.height() - own.height()) / 2;
+    move(std::clamp(left, 0, std::max(0, Screen->Width() - own.width())),
+         std::clamp(top, 0, std::max(0, Screen->Height() - own.height())));
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -95,7 +121,8 @@ void TForm::resizeEvent(QResizeEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate) CallHandler(OnActivate);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate)
+        CallHandler(OnActivate);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

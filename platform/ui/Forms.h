@@ -40,6 +40,8 @@ public:
     static std::function<void(TForm&)> ModalHook;
 
     void BringToFront();
+    // Centres the window over another one, kept on the screen.
+    void CenterOver(const QWidget* other);
 
     std::function<void()> OnShow;      // each time the window is shown
     std::function<void()> OnActivate;  // each time it becomes the active window
