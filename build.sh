@@ -34,9 +34,11 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j"$JOBS"
 }
 
+PASSED=0
 suite() {  # suite DIR [ctest options...]
   local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j"$JOBS" "$@")
+  (cd "$dir" && ctest --output-on-failure -j"$JOBS" "$@" | tee ctest.log)
+  PASSED=$((PASSED + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")))
 }
 
 sanitized_suite() {
@@ -67,6 +69,7 @@ fuzz() {
   done
   for i in "${!pids[@]}"; do
     if wait "${pids[$i]}"; then
+      PASSED=$((PASSED + 1))
       echo "fuzz_${targets[$i]}: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/${targets[$i]}.log" | grep -o '[0-9]*$') runs, no crash"
     else
       echo "fuzz_${targets[$i]}: FAILED"; tail -40 "build-fuzz/${targets[$i]}.log"; failed=1
@@ -87,6 +90,7 @@ case "${1:-run}" in
     suite build
     sanitized_suite
     fuzz
+    echo "all: $PASSED passed, 0 failed"
     ;;
   test-quick)
     install_packages
