@@ -43,6 +43,8 @@ void TMainForm::CreateMenus()
     SearchPath1 = Item(File1, "Find Music Files");
     AddEditPlaylists1 = Item(File1, "Add/Edit Playlists");
     DownloadLyricsMenu = Item(File1, "Download Lyrics");
+    DownloadLyricsMenu->setToolTip("Search the lyrics server for lyrics files");
+    File1->setToolTipsVisible(true);
     File1->addSeparator();
     Exit1 = Item(File1, "E&xit");
 

@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
 #include "player/Cantoviamain.h"
 #include "player/Splash.h"
 #include "tests/support_ui/MainWindowFixture.h"
@@ -64,6 +65,27 @@ TEST_F(StartupTest, StoredPlaceReplacesTheCentredOne)
         EXPECT_EQ(MainForm->Top(), c.top) << c.lines[0];
         DestroyProgramWindows();
     }
+}
+
+TEST_F(StartupTest, AStoredHeightTallerThanTheWorkAreaIsKept)
+{
+    WriteSettings({"height=900"});
+    CreateAndStart();
+    EXPECT_EQ(MainForm->Height(), 900);
+    // Centred on the 768 px desktop the top would be negative: it is raised to 0.
+    EXPECT_EQ(MainForm->Top(), 0);
+    EXPECT_EQ(MainForm->Left(), (1024 - 602) / 2);
+}
+
+TEST_F(StartupTest, TheCurrentRowsSongAndArtistAreShown)
+{
+    AddSong("z.mp3", "Zed", "Last Call");
+    AddSong("a.mp3", "Abba", "First & Foremost");
+    WriteSettings({"musicpath=" + MusicPathOfMusicFolder()});
+    CreateAndStart();
+    ASSERT_EQ(MainForm->SongGrid->Row(), 1);
+    EXPECT_EQ(MainForm->SongDisplay->Caption(), "First & Foremost");
+    EXPECT_EQ(MainForm->ArtistDisplay->Caption(), "Abba");
 }
 
 TEST_F(StartupTest, AmpersandsShowAsTheyAre)
@@ -147,6 +169,29 @@ TEST_F(StartupTest, ExitAndTitleBarCloseRunTheSameShutdown)
     const auto byTitleBar = SettingsAfterClosing(*this, false);
     EXPECT_EQ(byMenu.size(), 18u);
     EXPECT_EQ(byMenu, byTitleBar);
+}
+
+TEST_F(StartupTest, ShutDownStopsAndClosesOnlyAnOpenSong)
+{
+    const struct {
+        bool openFails;
+        std::vector<std::string> calls;
+    } cases[] = {{false, {"Stop", "Close"}}, {true, {}}};
+    for (const auto& c : cases) {
+        AddSong("song.mp3", "Artist", "Song");
+        WriteSettings({"musicpath=" + MusicPathOfMusicFolder()});
+        CreateAndStart();
+        device->failOpen = c.openFails;
+        MainForm->SongGrid->SetRow(1);
+        CallHandler([] { MainForm->SongGridDblClick(); });
+        ASSERT_FALSE(MainForm->mp3player->FileName().empty());
+        device->calls.clear();
+        std::filesystem::remove(programDir + "/Cantovia.ini");
+        MainForm->FormDestroy();  // what destroying the window runs
+        EXPECT_TRUE(std::filesystem::exists(programDir + "/Cantovia.ini")) << c.openFails;
+        EXPECT_EQ(device->calls, c.calls) << c.openFails;
+        DestroyProgramWindows();
+    }
 }
 
 TEST_F(StartupTest, StartupErrorIsShownAndTheWindowStillAppears)
