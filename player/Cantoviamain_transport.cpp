@@ -38,6 +38,14 @@ TTimer* SeekTimerOf(TMainForm& form, const TImage* image)
     return nullptr;
 }
 
+// A loaded file whose device is open. A file the device could not open keeps its name in the
+// player without a device: the song start already showed that error, so the images that need
+// the device then do nothing rather than raise a second box for each press.
+bool SongReady(const TMainForm& form)
+{
+    return form.FileLoaded() && form.mp3player->IsOpen();
+}
+
 // Starts the current row as every transport action does: the running lyrics go first.
 void StartCurrentRow(TMainForm& form)
 {
@@ -59,7 +67,7 @@ void TMainForm::PlayButtonMouseDown(TImage* sender, Qt::MouseButton)
     TTimer* seekTimer = SeekTimerOf(*this, sender);
     if (!seekTimer) return;
     ClearTicker();
-    if (!FileLoaded()) return;
+    if (!SongReady(*this)) return;
     mp3player->Pause();  // a playing song pauses, a paused one resumes
     SeekPosition = mp3player->Position();
     seekTimer->SetEnabled(true);
@@ -71,7 +79,7 @@ void TMainForm::PlayButtonMouseUp(TImage* sender, Qt::MouseButton)
     sender->repaint();
     if (TTimer* seekTimer = SeekTimerOf(*this, sender)) {
         seekTimer->SetEnabled(false);
-        if (FileLoaded()) {
+        if (SongReady(*this)) {
             mp3player->SetPosition(SeekPosition);
             mp3player->Play();
         }
@@ -88,7 +96,7 @@ void TMainForm::PlayButtonClick()
 
 void TMainForm::PauseBtnClick()
 {
-    if (!FileLoaded()) return;
+    if (!SongReady(*this)) return;
     if (PauseBtn->Tag == 1) {
         mp3player->Pause();
         PauseBtn->Tag = 0;
@@ -100,7 +108,7 @@ void TMainForm::PauseBtnClick()
 
 void TMainForm::StopBtnClick()
 {
-    if (!FileLoaded()) return;
+    if (!SongReady(*this)) return;
     mp3player->Stop();
     mp3player->Rewind();
     ::SetWidth(Progress, 0);
@@ -131,7 +139,7 @@ void TMainForm::SongGridDblClick()
 
 void TMainForm::FastFwdTimerTimer()
 {
-    if (!FileLoaded()) return;
+    if (!SongReady(*this)) return;
     // No bound at the song's end: the player keeps what it can and reports it back.
     mp3player->SetPosition(mp3player->Position() + SeekStepMs);
     SeekPosition = mp3player->Position();
@@ -139,7 +147,7 @@ void TMainForm::FastFwdTimerTimer()
 
 void TMainForm::ReverseTimerTimer()
 {
-    if (!FileLoaded()) return;
+    if (!SongReady(*this)) return;
     const int position = mp3player->Position();
     if (position > SeekStepMs) {
         mp3player->SetPosition(position - SeekStepMs);

@@ -1,5 +1,6 @@
 // The seven transport images: their press look, the pause flag, moving through the list and
 // seeking with the two seek timers.
+#include "platform/ui/Dispatch.h"
 #include "tests/playback/PlaybackFixture.h"
 
 namespace {
@@ -261,6 +262,37 @@ TEST_F(TransportTest, RewindHeldLongStopsAboveZero)
     MainForm->ReverseButton->Release(Qt::LeftButton, -5, -5);
     EXPECT_EQ(device->position, 1000);
     EXPECT_FALSE(MainForm->ReverseTimer->Enabled());
+}
+
+// A file the device could not open leaves its name in the player but no open device: the
+// start's error box is the only one, and the images that need a device then do nothing.
+TEST_F(TransportTest, AfterAFailedOpenTheImagesThatNeedTheDeviceDoNothing)
+{
+    FillNumbered(1);
+    StartRow(1);
+    device->failOpen = true;
+    CallHandler([] { MainForm->PlayButtonClick(); });
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{device->openError});
+    ASSERT_FALSE(device->open);
+    dialogs->shown.clear();
+    device->ClearCalls();
+    const int flag = PauseFlag();
+
+    CallHandler([] { MainForm->PauseBtnClick(); });
+    CallHandler([] { MainForm->StopBtnClick(); });
+    MainForm->ReverseButton->Press();
+    EXPECT_FALSE(MainForm->ReverseTimer->Enabled());
+    CallHandler([] { MainForm->FastFwdTimerTimer(); });
+    CallHandler([] { MainForm->ReverseTimerTimer(); });
+    MainForm->ReverseButton->Release(Qt::LeftButton, -5, -5);
+    EXPECT_TRUE(dialogs->Texts().empty());
+    EXPECT_EQ(device->CallText(), "");
+    EXPECT_EQ(PauseFlag(), flag);
+
+    // Released over the image, the Play click tries the song again: one box, not two.
+    MainForm->FastFwdBtn->Press();
+    MainForm->FastFwdBtn->Release();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{device->openError});
 }
 
 }  // namespace
