@@ -32,8 +32,8 @@ void DrawCellText(QPainter* painter, const QRect& rect, const QColor& color, con
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-// Paints row 0 from the grid's own cells: the fixed colour while song rows follow, the font
-// colour while it is the only row.
+// Paints row 0 from the grid's own cells: a fixed (header) row on the fixed colour while song
+// rows follow; while it is the only row it is a plain row on the grid's colour.
 class TGridHeader : public QHeaderView {
 public:
     explicit TGridHeader(TStringGrid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
@@ -45,9 +45,8 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int col) const override
     {
-        painter->fillRect(rect, m_grid->Color());
-        const QColor color = m_grid->RowCount() > 1 ? m_grid->FixedColor() : m_grid->FontColor();
-        DrawCellText(painter, rect, color, ToQt(m_grid->Cells(col, 0)));
+        painter->fillRect(rect, m_grid->RowCount() > 1 ? m_grid->FixedColor() : m_grid->Color());
+        DrawCellText(painter, rect, m_grid->FontColor(), ToQt(m_grid->Cells(col, 0)));
     }
 
 private:

@@ -65,8 +65,8 @@ TEST_F(StringGridLook, RowZeroTakesTheFixedColourOnlyAboveSongRows)
 
     FillOwned(3);
     const QImage listed = grid.grab().toImage();
-    EXPECT_EQ(CountPixels(listed, header, fontColor), 0);
-    EXPECT_GT(CountPixels(listed, header, fixedColor), 0);
+    EXPECT_GT(CountPixels(listed, header, fontColor), 0);
+    EXPECT_GT(CountPixels(listed, header, fixedColor), header.width() * header.height() / 2);
 
     // Song rows below: the unselected one in the font colour on black, the selected one
     // on the highlight.
