@@ -75,9 +75,7 @@ void TForm::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;
-    modal_ = true;
     while (isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    modal_ = false;
 }
 
 void TForm::BringToFront()

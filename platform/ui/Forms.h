@@ -61,5 +61,4 @@ protected:
 
 private:
     QMenuBar* menuBar_ = nullptr;
-    bool modal_ = false;
 };

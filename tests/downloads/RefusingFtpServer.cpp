@@ -1,5 +1,7 @@
 #include "tests/downloads/RefusingFtpServer.h"
 
+#include "tests/ftp/ScriptedFtpServer.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,26 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-int ListenOnLoopback(int& port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("refusing server: cannot listen");
-    port = ntohs(address.sin_port);
-    return fd;
-}
-}  // namespace
-
 TRefusingFtpServer::TRefusingFtpServer()
 {
-    listener_ = ListenOnLoopback(port_);
+    listener_ = ListenOnLoopback(port_, 8);
     if (::pipe(wake_) != 0) throw std::runtime_error("refusing server: no pipe");
     thread_ = std::thread([this] { Serve(); });
 }

@@ -13,21 +13,6 @@ namespace {
 // A generous bound so that a test whose client misbehaves fails instead of hanging.
 constexpr int SafetyLimitMs = 20000;
 
-int ListenOnLoopback(int& port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 4) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("scripted server: cannot listen");
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 int AcceptWithin(int listener, int timeoutMs)
 {
     pollfd waiting{listener, POLLIN, 0};
@@ -58,6 +43,21 @@ void CloseFd(int& fd)
     fd = -1;
 }
 }  // namespace
+
+int ListenOnLoopback(int& port, int backlog)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
+    port = ntohs(address.sin_port);
+    return fd;
+}
 
 TScriptedSession::~TScriptedSession()
 {

@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+// A listening socket on 127.0.0.1 at a free port (written to `port`); raises when it can't.
+int ListenOnLoopback(int& port, int backlog = 4);
+
 // The server's side of the one session; its methods run on the server thread.
 class TScriptedSession {
 public:
