@@ -254,6 +254,8 @@ public:
     TImage* AdImage = nullptr;
     TLabel* InternetStatusLabel = nullptr;
     std::unique_ptr<TFtpClient> IdFTP1;
+    // The silent sponsor download at a song start, as a whole: the song waits no longer.
+    int SponsorDownloadLimitMs = 10000;
 
 private:
     // Builders of the regions (Cantoviamain_layout.cpp, and the two panels in their files).

@@ -1,5 +1,5 @@
 // Lyrics and sponsor downloads from the lyrics server. Both run on the user-interface thread
-// and hold it until they end; the FTP client's own time limits bound every call.
+// and hold it until they end; the FTP client's own time and size limits bound every call.
 #include "player/Cantoviamain.h"
 
 #include "platform/core/AsciiText.h"
@@ -11,10 +11,17 @@
 #include "platform/ui/Application.h"
 #include "player/rules/LyricsFile.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 constexpr const char* SponsorMask = "data*.*";
 constexpr const char* LyricsMask = "*.lyr";
+// Far above any real file of the kind (a lyrics file of a long song is a few KB, a sponsor
+// picture some tens of KB), far below what would fill a disk.
+constexpr std::uint64_t LyricsFileBytes = std::uint64_t{1} << 20;
+constexpr std::uint64_t SponsorFileBytes = std::uint64_t{4} << 20;
 
 // Sets the server of server.ini on the client and logs in. Without a host nothing is tried.
 void ConnectToLyricsServer(TFtpClient& ftp, const std::string& programDir)
@@ -32,13 +39,28 @@ void ConnectToLyricsServer(TFtpClient& ftp, const std::string& programDir)
 }
 
 // Fetches every sponsor file the login folder lists into programDir/bin. Listed names are the
-// server's: one that could leave the bin folder or hide a control character is passed over.
+// server's: one outside the sponsor mask (the server may ignore it), or one that could leave
+// the bin folder or hide a control character, is passed over.
 void FetchSponsorFiles(TFtpClient& ftp, const std::string& programDir)
 {
     for (const std::string& name : ftp.List(SponsorMask)) {
-        if (!IsSafeLocalFileName(name)) continue;
-        ftp.Get(name, programDir + PathDelim + "bin" + PathDelim + name);
+        if (!MatchesMask(name, SponsorMask) || !IsSafeLocalFileName(name)) continue;
+        ftp.Get(name, programDir + PathDelim + "bin" + PathDelim + name, SponsorFileBytes);
     }
+}
+
+// Closes open menus and paints the window: the calls that follow hold the thread, and a menu
+// left open, or the window part it covered, would stay on the screen until they end.
+void ClearTheWindowForTheWait(TMainForm& form)
+{
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;  // one that refuses to close stays
+    }
+    // Lets the window system take the closing and ask for the uncovered parts; no input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    form.repaint();
 }
 
 bool HoldsPathSeparator(const std::string& text)
@@ -92,7 +114,8 @@ private:
         for (const std::string& name : artistListing_) {
             if (LowerCaseAscii(name) != target || !IsSafeLocalFileName(name)) continue;
             ftp_.ChangeDir(key);
-            ftp_.Get(name, form_.ProgramDir + PathDelim + "lyrics" + PathDelim + name);
+            ftp_.Get(name, form_.ProgramDir + PathDelim + "lyrics" + PathDelim + name,
+                     LyricsFileBytes);
             ftp_.ChangeDirUp();
             ++found_;
             ShowStatus("Lyrics found: " + IntToStr(found_));
@@ -137,10 +160,11 @@ void TMainForm::LyricsDownload()
     TFtpClient& ftp = FtpComponent(*this);
     Screen->SetCursor(TCursor::crHourGlass);
     InternetStatusLabel->SetCaption("Connecting..");
-    repaint();
+    ClearTheWindowForTheWait(*this);
 
     int found = 0;
     try {
+        ftp.Limits.SessionMs = 0;  // asked for by the user: each operation has its own bound
         ConnectToLyricsServer(ftp, ProgramDir);
         found = TLyricsSearch(*this, ftp).Run();
         ftp.Disconnect();
@@ -175,6 +199,7 @@ void TMainForm::AdDownload()
 {
     TFtpClient& ftp = FtpComponent(*this);
     try {
+        ftp.Limits.SessionMs = SponsorDownloadLimitMs;
         ConnectToLyricsServer(ftp, ProgramDir);
         FetchSponsorFiles(ftp, ProgramDir);
     } catch (const std::exception&) {

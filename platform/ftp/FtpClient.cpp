@@ -6,6 +6,7 @@
 #include "platform/ftp/FtpReply.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -27,13 +28,43 @@ void RequireSendable(const std::string& what, const std::string& text)
                         "break or a NUL character.");
 }
 
+// Rounded up, so that a wait never ends before its deadline.
 int MsUntil(Clock::time_point deadline)
 {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return std::max<long long>(0, left.count());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+}
+
+Clock::time_point After(int ms)
+{
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+std::string ListingTooLarge(TNameListingParser::TState state, const TFtpLimits& limits)
+{
+    if (state == TNameListingParser::TState::TooManyNames)
+        return "The FTP server's listing holds more than " + std::to_string(limits.ListNames) +
+               " names.";
+    return "The FTP server's listing is larger than " + SizeLimitText(limits.ListBytes) + ".";
 }
 }  // namespace
+
+class TFtpClient::TOperation {
+public:
+    // what: the operation as "The FTP server did not <what> within ..." names it.
+    TOperation(TFtpClient& client, int limitMs, const std::string& what) : client_(client)
+    {
+        const int limit = std::max(1, limitMs);
+        client_.operation_ = TDeadline{
+            After(limit), "The FTP server did not " + what + " within " + TimeLimitText(limit) + "."};
+    }
+    ~TOperation() { client_.operation_.reset(); }
+    TOperation(const TOperation&) = delete;
+    TOperation& operator=(const TOperation&) = delete;
+
+private:
+    TFtpClient& client_;
+};
 
 TFtpClient::~TFtpClient()
 {
@@ -42,11 +73,32 @@ TFtpClient::~TFtpClient()
 
 int TFtpClient::ConnectLimit() const
 {
-    return std::max(1, ConnectTimeoutMs);
+    return std::max(1, Limits.ConnectMs);
 }
-int TFtpClient::ReadLimit() const
+int TFtpClient::ReplyLimit() const
 {
-    return std::max(1, ReadTimeoutMs);
+    return std::max(1, Limits.ReplyMs);
+}
+
+TFtpClient::TDeadline TFtpClient::Within(int stepMs, std::string stepFailure) const
+{
+    TDeadline earliest{After(stepMs), std::move(stepFailure)};
+    for (const auto* bound : {&operation_, &session_})
+        if (*bound && (*bound)->At < earliest.At) earliest = **bound;
+    return earliest;
+}
+
+TFtpSocket TFtpClient::Open(const std::string& host, int port, const std::string& prefix)
+{
+    const TDeadline deadline = Within(ConnectLimit(), "");
+    const bool ownLimit = deadline.Failure.empty();
+    try {
+        if (ownLimit) return TFtpSocket::Connect(host, port, ConnectLimit());
+        return TFtpSocket::Connect(host, port, MsUntil(deadline.At), deadline.Failure);
+    } catch (const EFtpError& error) {
+        const std::string reason = error.what();
+        FailConnection(!ownLimit && reason == deadline.Failure ? reason : prefix + reason);
+    }
 }
 
 std::string TFtpClient::Masked(const std::string& text) const
@@ -79,6 +131,7 @@ void TFtpClient::Disconnect()
 {
     control_.Close();
     received_.clear();
+    session_.reset();
 }
 
 void TFtpClient::Connect()
@@ -89,7 +142,11 @@ void TFtpClient::Connect()
         throw EFtpError("Invalid FTP server port " + IntToStr(Port) + ".");
     RequireSendable("user name", Username);
     RequireSendable("password", Password);
-    control_ = TFtpSocket::Connect(Host, Port, ConnectLimit());
+    if (Limits.SessionMs > 0)
+        session_ = TDeadline{After(Limits.SessionMs), "The FTP session ran past its time limit of " +
+                                                          TimeLimitText(Limits.SessionMs) + "."};
+    TOperation operation(*this, Limits.LoginMs, "complete the login");
+    control_ = Open(Host, Port, "");
     received_.clear();
     try {
         Expect(ReadReply(), {220});
@@ -106,12 +163,13 @@ void TFtpClient::Connect()
 
 void TFtpClient::SendLine(const std::string& line)
 {
-    switch (control_.Send(line + "\r\n", ReadLimit())) {
+    const TDeadline deadline = Within(
+        ReplyLimit(), "The FTP server took no command within " + TimeLimitText(ReplyLimit()) + ".");
+    switch (control_.Send(line + "\r\n", MsUntil(deadline.At))) {
         case TSocketStatus::Ok:
             return;
         case TSocketStatus::TimedOut:
-            FailConnection("The FTP server took no command within " + TimeLimitText(ReadLimit()) +
-                           ".");
+            FailConnection(deadline.Failure);
         case TSocketStatus::Closed:
             FailConnection("The FTP server closed the connection.");
         case TSocketStatus::Failed:
@@ -120,7 +178,7 @@ void TFtpClient::SendLine(const std::string& line)
     }
 }
 
-std::string TFtpClient::ReadLine(Clock::time_point deadline)
+std::string TFtpClient::ReadLine(const TDeadline& deadline)
 {
     for (;;) {
         const std::size_t end = received_.find('\n');
@@ -135,13 +193,12 @@ std::string TFtpClient::ReadLine(Clock::time_point deadline)
                            IntToStr(MaxFtpReplyLineLength) + " characters.");
         char buffer[4096];
         std::size_t got = 0;
-        switch (control_.Receive(buffer, sizeof buffer, MsUntil(deadline), got)) {
+        switch (control_.Receive(buffer, sizeof buffer, MsUntil(deadline.At), got)) {
             case TSocketStatus::Ok:
                 received_.append(buffer, got);
                 break;
             case TSocketStatus::TimedOut:
-                FailConnection("The FTP server did not answer within " +
-                               TimeLimitText(ReadLimit()) + ".");
+                FailConnection(deadline.Failure);
             case TSocketStatus::Closed:
                 FailConnection("The FTP server closed the connection.");
             case TSocketStatus::Failed:
@@ -154,7 +211,8 @@ std::string TFtpClient::ReadLine(Clock::time_point deadline)
 TFtpReply TFtpClient::ReadReply()
 {
     // One limit for the whole reply, so a server that trickles lines cannot hold the caller.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ReadLimit());
+    const TDeadline deadline = Within(
+        ReplyLimit(), "The FTP server did not answer within " + TimeLimitText(ReplyLimit()) + ".");
     TFtpReplyAssembler assembler;
     for (;;) {
         const std::string line = ReadLine(deadline);
@@ -183,26 +241,25 @@ std::optional<TFtpReply> TFtpClient::Transfer(const std::string& command, const 
     Expect(pasv, {227});
     const auto address = ParsePasvAddress(pasv.Text());
     if (!address) throw EFtpError(Masked("The FTP server gave no data address: " + pasv.Text()));
+    const std::string host = control_.PeerAddress();
+    if (host.empty()) FailConnection("The address of the FTP server is not known.");
 
     SendLine(command);
-    TFtpSocket data;
-    try {
-        data = TFtpSocket::Connect(address->Host, address->Port, ConnectLimit());
-    } catch (const EFtpError& error) {
-        // The server now waits for a data connection that will not come.
-        FailConnection(std::string("FTP data connection: ") + error.what());
-    }
+    // On a failure the server waits for a data connection that will not come: Open closes.
+    TFtpSocket data = Open(host, address->Port, "FTP data connection: ");
     Expect(ReadReply(), {125, 150});
 
     try {
         char buffer[65536];
         for (;;) {
             std::size_t got = 0;
-            const TSocketStatus status = data.Receive(buffer, sizeof buffer, ReadLimit(), got);
+            const TDeadline deadline =
+                Within(ReplyLimit(), "The FTP data connection delivered nothing for " +
+                                         TimeLimitText(ReplyLimit()) + ".");
+            const TSocketStatus status =
+                data.Receive(buffer, sizeof buffer, MsUntil(deadline.At), got);
             if (status == TSocketStatus::Closed) break;
-            if (status == TSocketStatus::TimedOut)
-                FailConnection("The FTP data connection delivered nothing for " +
-                               TimeLimitText(ReadLimit()) + ".");
+            if (status == TSocketStatus::TimedOut) FailConnection(deadline.Failure);
             if (status == TSocketStatus::Failed)
                 FailConnection("The FTP data connection broke off: " + data.LastErrorText() + ".");
             sink(buffer, got);
@@ -229,20 +286,38 @@ std::vector<std::string> TFtpClient::List(const std::string& mask)
 {
     RequireConnected();
     RequireSendable("mask \"" + Masked(mask) + "\"", mask);
-    std::string listing;
-    Transfer(TrimControlRight("nlst " + mask),
-             [&listing](const char* bytes, std::size_t size) { listing.append(bytes, size); });
-    return SplitNameListing(listing);
+    TOperation operation(*this, Limits.ListMs, "send the listing");
+    // Taken name by name as it comes: only the names and the line under way are held.
+    TNameListingParser listing(Limits.ListBytes, Limits.ListNames);
+    Transfer(TrimControlRight("nlst " + mask), [&](const char* bytes, std::size_t size) {
+        if (listing.Add({bytes, size}) != TNameListingParser::TState::Ok)
+            FailConnection(ListingTooLarge(listing.State(), Limits));
+    });
+    if (listing.Finish() != TNameListingParser::TState::Ok)
+        throw EFtpError(ListingTooLarge(listing.State(), Limits));
+    return std::move(listing.Names());
 }
 
 void TFtpClient::Get(const std::string& sourceFile, const std::string& destFile)
 {
+    Get(sourceFile, destFile, Limits.FileBytes);
+}
+
+void TFtpClient::Get(const std::string& sourceFile, const std::string& destFile,
+                     std::uint64_t maxBytes)
+{
     RequireConnected();
     RequireSendable("file name \"" + Masked(sourceFile) + "\"", sourceFile);
-    TFtpPartFile part(destFile);
-    const auto aborted =
-        Transfer("retr " + sourceFile,
-                 [&part](const char* bytes, std::size_t size) { part.Write(bytes, size); });
+    TOperation operation(*this, Limits.GetMs, "send the file " + sourceFile);
+    TFtpPartFile part(destFile);  // removed again when the fetch fails
+    std::uint64_t received = 0;
+    const auto aborted = Transfer("retr " + sourceFile, [&](const char* bytes, std::size_t size) {
+        if (size > maxBytes - received)
+            FailConnection("The file " + sourceFile + " on the FTP server is larger than " +
+                           SizeLimitText(maxBytes) + ".");
+        received += size;
+        part.Write(bytes, size);
+    });
     // The server's own word that the transfer broke off: the data are not whole.
     if (aborted) FailReply(*aborted);
     part.Commit();

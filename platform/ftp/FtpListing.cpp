@@ -2,16 +2,45 @@
 
 std::vector<std::string> SplitNameListing(std::string_view data)
 {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != '\r' && data[i] != '\n') continue;
-        names.emplace_back(data.substr(start, i - start));
-        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-        start = i + 1;
+    TNameListingParser parser;
+    parser.Add(data);
+    parser.Finish();
+    return std::move(parser.Names());
+}
+
+TNameListingParser::TState TNameListingParser::Add(std::string_view bytes)
+{
+    if (state_ != TState::Ok) return state_;
+    if (bytes.size() > maxBytes_ - bytes_) return state_ = TState::TooManyBytes;
+    bytes_ += bytes.size();
+    for (std::size_t i = 0; i < bytes.size() && state_ == TState::Ok; ++i) {
+        const char c = bytes[i];
+        const bool skipped = c == '\n' && afterCr_;
+        afterCr_ = c == '\r';
+        if (skipped) continue;
+        if (c == '\r' || c == '\n') {
+            EndLine();
+        } else {
+            line_ += c;
+        }
     }
-    if (start < data.size()) names.emplace_back(data.substr(start));
-    return names;
+    return state_;
+}
+
+TNameListingParser::TState TNameListingParser::Finish()
+{
+    if (state_ == TState::Ok && !line_.empty()) EndLine();
+    return state_;
+}
+
+void TNameListingParser::EndLine()
+{
+    if (names_.size() >= maxNames_) {
+        state_ = TState::TooManyNames;
+        return;
+    }
+    names_.push_back(std::move(line_));
+    line_.clear();
 }
 
 bool IsSafeLocalFileName(const std::string& name)

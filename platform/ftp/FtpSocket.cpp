@@ -88,7 +88,8 @@ void TFtpSocket::Close()
     fd_ = -1;
 }
 
-TFtpSocket TFtpSocket::Connect(const std::string& host, int port, int timeoutMs)
+TFtpSocket TFtpSocket::Connect(const std::string& host, int port, int timeoutMs,
+                               const std::string& timeoutText)
 {
     const std::string where = host + ":" + std::to_string(port);
     addrinfo hints{};
@@ -108,6 +109,7 @@ TFtpSocket TFtpSocket::Connect(const std::string& host, int port, int timeoutMs)
     }
     ::freeaddrinfo(found);
     if (fd >= 0) return TFtpSocket(fd);
+    if (error == ETIMEDOUT && !timeoutText.empty()) throw EFtpError(timeoutText);
     if (error == ETIMEDOUT)
         throw EFtpError("Cannot connect to " + where + ": no answer within " +
                         TimeLimitText(timeoutMs) + ".");
@@ -170,4 +172,16 @@ TSocketStatus TFtpSocket::Receive(char* buffer, std::size_t size, int timeoutMs,
 std::string TFtpSocket::LastErrorText() const
 {
     return std::strerror(lastError_);
+}
+
+std::string TFtpSocket::PeerAddress() const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    char host[NI_MAXHOST];
+    if (fd_ < 0 || ::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host, nullptr,
+                      0, NI_NUMERICHOST) != 0)
+        return "";
+    return host;
 }

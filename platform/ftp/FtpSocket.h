@@ -17,8 +17,10 @@ public:
     TFtpSocket& operator=(const TFtpSocket&) = delete;
 
     // Connects to host:port, trying each address the resolver gives, all within timeoutMs.
-    // Raises EFtpError naming host and port (and the time limit when it ran out).
-    static TFtpSocket Connect(const std::string& host, int port, int timeoutMs);
+    // Raises EFtpError naming host and port (and the time limit when it ran out), or with
+    // timeoutText, when given, as the text of a time limit that ran out.
+    static TFtpSocket Connect(const std::string& host, int port, int timeoutMs,
+                              const std::string& timeoutText = "");
 
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
@@ -29,6 +31,8 @@ public:
     TSocketStatus Receive(char* buffer, std::size_t size, int timeoutMs, std::size_t& received);
     // The system's text for the error of the last Failed status.
     std::string LastErrorText() const;
+    // The numeric address of the connected peer ("127.0.0.1", "::1"); "" when unknown.
+    std::string PeerAddress() const;
 
 private:
     explicit TFtpSocket(int fd) : fd_(fd) {}

@@ -32,8 +32,8 @@ protected:
     void UseQuickLimits()
     {
         MainForm->IdFTP1 = std::make_unique<TIdFTP>();
-        MainForm->IdFTP1->ConnectTimeoutMs = 5000;
-        MainForm->IdFTP1->ReadTimeoutMs = 5000;
+        MainForm->IdFTP1->Limits.ConnectMs = 5000;
+        MainForm->IdFTP1->Limits.ReplyMs = 5000;
     }
     void TearDown() override
     {

@@ -45,8 +45,8 @@ protected:
         client.Port = server_->Port();
         client.Username = User;
         client.Password = Password;
-        client.ConnectTimeoutMs = 5000;
-        client.ReadTimeoutMs = 5000;
+        client.Limits.ConnectMs = 5000;
+        client.Limits.ReplyMs = 5000;
     }
 
     // Closes the client's side and gives what the server received.

@@ -285,7 +285,7 @@ TEST_F(ScriptedFtpTest, ABrokenFetchKeepsTheEarlierCopyAndClosesTheConnection)
 TEST_F(ScriptedFtpTest, ASilentServerFailsWithinTheReplyLimit)
 {
     Serve([](TScriptedSession& s) { s.WaitForClose(); });
-    client.ReadTimeoutMs = 200;
+    client.Limits.ReplyMs = 200;
     EXPECT_EQ(FtpErrorOf([this] { client.Connect(); }),
               "The FTP server did not answer within 200 ms.");
     EXPECT_FALSE(client.Connected());
@@ -301,7 +301,7 @@ TEST_F(ScriptedFtpTest, ASilentDataConnectionFailsWithinTheLimit)
         s.WaitForClose();
     });
     client.Connect();
-    client.ReadTimeoutMs = 200;
+    client.Limits.ReplyMs = 200;
     temp.WriteFile("data1.jpg", "earlier copy");
     EXPECT_EQ(FtpErrorOf([this] { client.Get("data1.jpg", temp / "data1.jpg"); }),
               "The FTP data connection delivered nothing for 200 ms.");

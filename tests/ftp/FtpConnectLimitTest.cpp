@@ -48,7 +48,7 @@ TEST(FtpConnectLimit, AConnectionThatIsNeverMadeFailsWithinTheLimit)
     TFtpClient client;
     client.Host = "127.0.0.1";
     client.Port = listener.Port();
-    client.ConnectTimeoutMs = 300;
+    client.Limits.ConnectMs = 300;
     EXPECT_EQ(FtpErrorOf([&] { client.Connect(); }),
               "Cannot connect to 127.0.0.1:" + std::to_string(listener.Port()) +
                   ": no answer within 300 ms.");
