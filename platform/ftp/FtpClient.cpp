@@ -55,8 +55,8 @@ public:
     TOperation(TFtpClient& client, int limitMs, const std::string& what) : client_(client)
     {
         const int limit = std::max(1, limitMs);
-        client_.operation_ = TDeadline{
-            After(limit), "The FTP server did not " + what + " within " + TimeLimitText(limit) + "."};
+        client_.operation_ = TDeadline{After(limit), "The FTP server did not " + what + " within " +
+                                                         TimeLimitText(limit) + "."};
     }
     ~TOperation() { client_.operation_.reset(); }
     TOperation(const TOperation&) = delete;
@@ -143,8 +143,9 @@ void TFtpClient::Connect()
     RequireSendable("user name", Username);
     RequireSendable("password", Password);
     if (Limits.SessionMs > 0)
-        session_ = TDeadline{After(Limits.SessionMs), "The FTP session ran past its time limit of " +
-                                                          TimeLimitText(Limits.SessionMs) + "."};
+        session_ =
+            TDeadline{After(Limits.SessionMs), "The FTP session ran past its time limit of " +
+                                                   TimeLimitText(Limits.SessionMs) + "."};
     TOperation operation(*this, Limits.LoginMs, "complete the login");
     control_ = Open(Host, Port, "");
     received_.clear();

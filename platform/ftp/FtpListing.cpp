@@ -39,7 +39,7 @@ void TNameListingParser::EndLine()
         state_ = TState::TooManyNames;
         return;
     }
-    names_.push_back(std::move(line_));
+    names_.emplace_back(line_);  // a copy of its own size; the line's buffer serves again
     line_.clear();
 }
 

@@ -180,8 +180,8 @@ std::string TFtpSocket::PeerAddress() const
     socklen_t length = sizeof address;
     char host[NI_MAXHOST];
     if (fd_ < 0 || ::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host, nullptr,
-                      0, NI_NUMERICHOST) != 0)
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host, nullptr, 0,
+                      NI_NUMERICHOST) != 0)
         return "";
     return host;
 }

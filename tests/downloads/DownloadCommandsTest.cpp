@@ -1,8 +1,14 @@
-// The commands a download sends, in order, against a scripted server, and the names a hostile
-// server lists that must never become local files.
+// The commands a download sends, in order, against a scripted server, the names a hostile
+// server lists that must never become local files, and the bounds that keep a server from
+// holding the window or filling the disk.
 #include "platform/ftp/FtpClient.h"
 #include "tests/downloads/DownloadsFixture.h"
 #include "tests/ftp/ScriptedFtpServer.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include <chrono>
 
 namespace {
 
@@ -42,6 +48,7 @@ protected:
         DownloadsTest::TearDown();
     }
     std::unique_ptr<ScriptedFtpServer> scripted;
+    std::unique_ptr<TRefusingFtpServer> refusing;
 };
 
 TEST_F(DownloadCommandsTest, ListsEachArtistFolderOncePerRunAndFetchesOnlySafeNames)
@@ -165,6 +172,167 @@ TEST_F(DownloadCommandsTest, SponsorDownloadEndsSilentlyWhenTheServerBreaksOff)
     EXPECT_EQ(ProgramFile("bin/data1.txt"), "the earlier link\r\n");
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_FALSE(MainForm->IdFTP1->Connected());
+}
+
+// For "nlst data*.*" a server may list anything: only names of the mask, in any letter case,
+// are fetched.
+TEST_F(DownloadCommandsTest, SponsorNamesOutsideTheMaskAreNeverWritten)
+{
+    Serve([](TScriptedSession& s) {
+        s.Login();
+        s.Transfer(
+            "evil.sh\r\nCantovia.ini\r\ncantovia\r\nDATA2.JPG\r\nmydata1.jpg\r\ndata1\r\n"
+            "lyrics\r\ndata1.jpg\r\n");
+        s.Transfer(Picture);
+        s.Transfer(Picture);
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+
+    MainForm->AdDownload();
+
+    const Lines commands = scripted->Commands();
+    EXPECT_EQ(Lines(commands.begin() + 4, commands.end()),
+              (Lines{"PASV", "nlst data*.*", "PASV", "retr DATA2.JPG", "PASV", "retr data1.jpg"}));
+    EXPECT_EQ(FilesIn("bin"), (Names{"DATA2.JPG", "data1.jpg"}));
+    EXPECT_EQ(FilesIn(""), (Names{"Playlists", "bin", "lyrics", "server.ini"}));
+}
+
+// A server that sends a lyrics file without end: the download stops at the bound, says so,
+// and the earlier copy stays whole.
+TEST_F(DownloadCommandsTest, ALyricsFileOverItsBoundFailsAndKeepsTheEarlierCopy)
+{
+    Serve([](TScriptedSession& s) {
+        s.Login();
+        s.Transfer("beatles\r\n");
+        s.Respond("250 Directory changed.");
+        s.Transfer("beatles - help!.lyr\r\n");
+        s.Respond("250 Directory changed.");
+        s.Respond("250 Directory changed.");
+        s.Passive();
+        s.StartTransfer();
+        s.FloodData(HelpLyrics);
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+    temp.WriteFile("program/lyrics/beatles - help!.lyr", "the earlier copy\r\n");
+    AddEntry("The Beatles", "Help!", "");
+
+    MainForm->LyricsDownload();
+
+    EXPECT_EQ(dialogs->Texts(),
+              Lines{"The file beatles - help!.lyr on the FTP server is larger than 1 MiB."});
+    EXPECT_EQ(FilesIn("lyrics"), Names{"beatles - help!.lyr"});
+    EXPECT_EQ(ProgramFile("lyrics/beatles - help!.lyr"), "the earlier copy\r\n");
+    EXPECT_FALSE(MainForm->IdFTP1->Connected());
+}
+
+TEST_F(DownloadCommandsTest, ASponsorFileOverItsBoundFailsSilentlyAndKeepsTheEarlierCopy)
+{
+    std::uint64_t flooded = 0;
+    Serve([&flooded](TScriptedSession& s) {
+        s.Login();
+        s.Transfer("data1.jpg\r\ndata1.txt\r\n");
+        s.Passive();
+        s.StartTransfer();
+        flooded = s.FloodData(Picture);
+        s.WaitForClose();
+    });
+    Open();
+    UseQuickLimits();
+    temp.WriteFile("program/bin/data1.jpg", "the earlier picture");
+
+    MainForm->AdDownload();
+    scripted->Commands();
+
+    EXPECT_GT(flooded, std::uint64_t{4} << 20);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(FilesIn("bin"), Names{"data1.jpg"});
+    EXPECT_EQ(ProgramFile("bin/data1.jpg"), "the earlier picture");
+}
+
+// At a song start the sponsor download has one limit as a whole, far below the client's
+// per-step limits (and below the test server's own time-out, 20 s).
+TEST_F(DownloadCommandsTest, TheSongStartSponsorDownloadEndsWithinItsLimit)
+{
+    const std::pair<const char*, std::function<void(TScriptedSession&)>> cases[] = {
+        {"a silent server", [](TScriptedSession& s) { s.WaitForClose(); }},
+        {"a trickling listing",
+         [](TScriptedSession& s) {
+             s.Login();
+             s.Passive();
+             s.StartTransfer();
+             s.DripData("data1.jpg\r\n");
+         }},
+    };
+    Open();
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        dialogs->shown.clear();
+        Serve(script);
+        MainForm->IdFTP1 = std::make_unique<TIdFTP>();
+        TFtpLimits& limits = MainForm->IdFTP1->Limits;
+        limits.ConnectMs = limits.ReplyMs = limits.LoginMs = limits.ListMs = 60000;
+        MainForm->SponsorDownloadLimitMs = 300;
+
+        const auto start = std::chrono::steady_clock::now();
+        CheckSponsorFiles();
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_EQ(dialogs->Texts(), Lines{"Sponsor files are more than 30 days old. Please "
+                                          "connect to the internet to update."});
+        EXPECT_FALSE(MainForm->IdFTP1->Connected());
+        scripted.reset();
+    }
+}
+
+// Paints of the main window, each noting whether the menu was closed by then.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QMenu* menu) : menu_(menu) {}
+    bool paintedWithMenuClosed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !menu_->isVisible()) paintedWithMenuClosed = true;
+        return false;
+    }
+
+private:
+    QMenu* menu_;
+};
+
+// The File menu that started the download is closed, and the window painted without it,
+// before the first call that holds the thread.
+TEST_F(DownloadCommandsTest, TheMenuClosesAndTheWindowIsPaintedBeforeTheWait)
+{
+    Open();
+    MainForm->show();
+    refusing = std::make_unique<TRefusingFtpServer>();
+    PointAtPort(refusing->Port());
+    QMenu* menu = MainForm->File1;
+    menu->popup(MainForm->mapToGlobal(QPoint(0, 0)));
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    PaintWatch watch(menu);
+    MainForm->installEventFilter(&watch);
+    bool closedAtTheBox = false;
+    bool paintedAtTheBox = false;
+    boxes->onBox = [&] {
+        closedAtTheBox = !menu->isVisible() && !QApplication::activePopupWidget();
+        paintedAtTheBox = watch.paintedWithMenuClosed;
+    };
+
+    MainForm->DownloadLyricsMenu->trigger();
+
+    ASSERT_EQ(dialogs->Texts(), Lines{"421 Service not available."});
+    EXPECT_EQ(refusing->Connections(), 1);
+    EXPECT_TRUE(closedAtTheBox);
+    EXPECT_TRUE(paintedAtTheBox);
+    MainForm->removeEventFilter(&watch);
 }
 
 }  // namespace

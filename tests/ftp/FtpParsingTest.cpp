@@ -125,6 +125,46 @@ TEST(FtpNameListing, OneNamePerLineEndedByCrLfOrCrOrLf)
     for (const auto& [data, names] : cases) EXPECT_EQ(SplitNameListing(data), names) << data;
 }
 
+// A listing arrives in pieces that may cut a CR LF apart: every cut gives the names of the
+// whole.
+TEST(FtpNameListing, PiecesGiveTheNamesOfTheWhole)
+{
+    const std::string listing = "a\r\nbb\rc\n\r\n\r\rdd\r\nlast";
+    for (std::size_t first = 0; first <= listing.size(); ++first) {
+        for (std::size_t second = first; second <= listing.size(); ++second) {
+            TNameListingParser parser;
+            parser.Add(std::string_view(listing).substr(0, first));
+            parser.Add(std::string_view(listing).substr(first, second - first));
+            parser.Add(std::string_view(listing).substr(second));
+            ASSERT_EQ(parser.Finish(), TNameListingParser::TState::Ok);
+            EXPECT_EQ(parser.Names(), SplitNameListing(listing)) << first << " " << second;
+        }
+    }
+}
+
+TEST(FtpNameListing, BoundsTheBytesAndTheNames)
+{
+    using TState = TNameListingParser::TState;
+    struct Case {
+        std::string listing;
+        std::size_t maxBytes, maxNames;
+        TState state;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", 6, 2, TState::Ok},
+        {"a\r\nb\r\n", 5, 2, TState::TooManyBytes},
+        {"a\r\nb\r\nc", 7, 2, TState::TooManyNames},  // the last line without its end counts
+        {"a\r\nb\r\nc\r\n", 100, 2, TState::TooManyNames},
+        {"a\r\n\r\n", 100, 1, TState::TooManyNames},  // an empty line is a name too
+    };
+    for (const auto& c : cases) {
+        TNameListingParser parser(c.maxBytes, c.maxNames);
+        for (const char byte : c.listing) parser.Add(std::string_view(&byte, 1));
+        EXPECT_EQ(parser.Finish(), c.state) << c.listing;
+        EXPECT_LE(parser.Names().size(), c.maxNames) << c.listing;
+    }
+}
+
 TEST(FtpNameListing, OnlySafeNamesNameLocalFiles)
 {
     const std::pair<std::string, bool> cases[] = {

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 // A generous bound so that a test whose client misbehaves fails instead of hanging.
@@ -21,20 +23,34 @@ int AcceptWithin(int listener, int timeoutMs)
     if (fd >= 0) {
         timeval limit{SafetyLimitMs / 1000, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         const int noDelay = 1;  // each reply goes out at once, as a real server's does
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     }
     return fd;
 }
 
-void SendAll(int fd, const std::string& bytes)
+// False when the client went away; the test sees that from its side.
+bool SendAll(int fd, const std::string& bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent <= 0) return;  // the client went away; the test sees that from its side
+        if (sent <= 0) return false;
         done += static_cast<std::size_t>(sent);
     }
+    return true;
+}
+
+void Drip(int fd, const std::string& bytes, bool endless)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(SafetyLimitMs);
+    do {
+        for (const char c : bytes) {
+            if (!SendAll(fd, std::string(1, c))) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } while (endless && std::chrono::steady_clock::now() < giveUp);
 }
 
 void CloseFd(int& fd)
@@ -126,11 +142,14 @@ void TScriptedSession::Passive(const std::string& format)
     CloseFd(listener_);
     int port = 0;
     listener_ = ListenOnLoopback(port);
-    const std::string address =
-        "127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256);
+    const std::string portNumbers = std::to_string(port / 256) + "," + std::to_string(port % 256);
     std::string reply = format;
-    const std::size_t at = reply.find("%a");
-    if (at != std::string::npos) reply.replace(at, 2, address);
+    for (const auto& [mark, text] :
+         {std::pair<std::string, std::string>{"%a", "127,0,0,1," + portNumbers},
+          {"%p", portNumbers}}) {
+        const std::size_t at = reply.find(mark);
+        if (at != std::string::npos) reply.replace(at, 2, text);
+    }
     Reply(reply);
 }
 
@@ -144,6 +163,25 @@ void TScriptedSession::StartTransfer()
 void TScriptedSession::SendData(const std::string& bytes)
 {
     SendAll(data_, bytes);
+}
+
+void TScriptedSession::DripControl(const std::string& bytes, bool endless)
+{
+    Drip(control_, bytes, endless);
+}
+
+void TScriptedSession::DripData(const std::string& bytes, bool endless)
+{
+    Drip(data_, bytes, endless);
+}
+
+std::uint64_t TScriptedSession::FloodData(const std::string& bytes)
+{
+    std::string block;
+    while (block.size() < 65536) block += bytes;
+    std::uint64_t sent = 0;
+    while (sent < (std::uint64_t{64} << 20) && SendAll(data_, block)) sent += block.size();
+    return sent;
 }
 
 void TScriptedSession::CloseData()

@@ -2,6 +2,7 @@
 // An FTP server that plays a script written by the test, for what real servers rarely do:
 // odd reply layouts, aborted or broken transfers, silence. It listens on 127.0.0.1, serves one
 // control connection on its own thread and records every command line it receives.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,11 +28,18 @@ public:
     // Greeting 220, then answers user 331, pass 230, type 200, syst 215.
     void Login();
     // Reads "PASV", opens a data listener and answers with its address put into format at
-    // "%a" (h1,h2,h3,h4,p1,p2).
+    // "%a" (h1,h2,h3,h4,p1,p2), or its port alone at "%p" (p1,p2).
     void Passive(const std::string& format = "227 Entering Passive Mode (%a).");
     // Reads the transfer command, takes the data connection and answers 150.
     void StartTransfer();
     void SendData(const std::string& bytes);
+    // A slow server: the bytes one at a time with a pause after each, on the control or the
+    // data connection; endless repeats them until the client goes away.
+    void DripControl(const std::string& bytes, bool endless = true);
+    void DripData(const std::string& bytes, bool endless = true);
+    // A flooding server: the bytes again and again at full speed on the data connection until
+    // the client goes away (or 64 MiB went); gives the bytes sent.
+    std::uint64_t FloodData(const std::string& bytes);
     void CloseData();
     void ResetData();  // closes the data connection with a TCP reset: a broken transfer
     // Passive + StartTransfer + data + CloseData + the final reply (lines as for Reply).
