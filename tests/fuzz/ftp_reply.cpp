@@ -20,7 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (assembler.State() == TFtpReplyAssembler::TState::Complete) (void)ParsePasvAddress(assembler.Reply().Text());
     (void)ParsePasvAddress(text);
-    for (const auto& name : SplitNameListing(text)) (void)IsSafeLocalFileName(name);
+    const auto names = SplitNameListing(text);
+    for (const auto& name : names) (void)IsSafeLocalFileName(name);
+    // The same listing in two pieces, cut where the first byte says, gives the same names.
+    TNameListingParser pieces(size, names.size());
+    const size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    pieces.Add(text.substr(0, cut));
+    pieces.Add(text.substr(cut));
+    if (pieces.Finish() != TNameListingParser::TState::Ok || pieces.Names() != names) __builtin_trap();
     (void)MaskSecret(text, "secret");
     return 0;
 }
