@@ -38,11 +38,17 @@ struct DripCase {
     std::string error;  // "" when the operation completes
 };
 
-void LoggedInToAListing(TScriptedSession& s)
+void LoggedInToATransfer(TScriptedSession& s)
 {
     s.Login();
     s.Passive();
     s.StartTransfer();
+}
+
+void TricklingFetch(TScriptedSession& s)
+{
+    LoggedInToATransfer(s);
+    s.DripData("x");
 }
 
 TEST_F(ScriptedFtpTest, ATricklingServerIsStoppedByTheLimitOfTheWholeOperation)
@@ -52,7 +58,7 @@ TEST_F(ScriptedFtpTest, ATricklingServerIsStoppedByTheLimitOfTheWholeOperation)
     const DripCase cases[] = {
         {"a slow but steady fetch completes",
          [](TScriptedSession& s) {
-             LoggedInToAListing(s);
+             LoggedInToATransfer(s);
              s.DripData("new picture", false);
              s.CloseData();
              s.Reply("226 Done.");
@@ -62,19 +68,9 @@ TEST_F(ScriptedFtpTest, ATricklingServerIsStoppedByTheLimitOfTheWholeOperation)
         {"greeting", [](TScriptedSession& s) { s.DripControl("220-Welcome, please wait\r\n"); },
          [](TFtpLimits& l) { l.LoginMs = 300; },
          "The FTP server did not complete the login within 300 ms."},
-        {"fetch",
-         [](TScriptedSession& s) {
-             LoggedInToAListing(s);
-             s.DripData("x");
-         },
-         [](TFtpLimits& l) { l.GetMs = 300; },
+        {"fetch", TricklingFetch, [](TFtpLimits& l) { l.GetMs = 300; },
          "The FTP server did not send the file data1.jpg within 300 ms."},
-        {"session over a fetch",
-         [](TScriptedSession& s) {
-             LoggedInToAListing(s);
-             s.DripData("x");
-         },
-         [](TFtpLimits& l) { l.SessionMs = 400; },
+        {"session over a fetch", TricklingFetch, [](TFtpLimits& l) { l.SessionMs = 400; },
          "The FTP session ran past its time limit of 400 ms."},
     };
     const std::string target = temp / "data1.jpg";
@@ -102,7 +98,7 @@ TEST_F(ScriptedFtpTest, ATricklingServerIsStoppedByTheLimitOfTheWholeOperation)
 TEST_F(ScriptedFtpTest, ATricklingListingIsStoppedByTheListingLimit)
 {
     Serve([](TScriptedSession& s) {
-        LoggedInToAListing(s);
+        LoggedInToATransfer(s);
         s.DripData("data1.jpg\r\n");
     });
     client.Limits.ListMs = 300;
@@ -144,7 +140,7 @@ TEST_F(ScriptedFtpTest, AFloodStopsAtTheSizeBoundsAndMemoryStaysLow)
         temp.WriteFile("data1.jpg", "earlier copy");
         std::uint64_t flooded = 0;
         Serve([&](TScriptedSession& s) {
-            LoggedInToAListing(s);
+            LoggedInToATransfer(s);
             flooded = s.FloodData(c.repeated);
             s.WaitForClose();
         });
