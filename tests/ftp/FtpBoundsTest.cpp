@@ -3,6 +3,7 @@
 // and the earlier copy of a file survives.
 #include "tests/ftp/FtpClientFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -153,6 +154,9 @@ TEST_F(ScriptedFtpTest, AFloodStopsAtTheSizeBoundsAndMemoryStaysLow)
         const std::uint64_t growth =
             ProcessMemory("VmHWM") - std::min(before, ProcessMemory("VmHWM"));
         EXPECT_LT(growth, std::uint64_t{48} << 20);
+        std::string key = std::string("peak_growth_bytes_") + c.name;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        RecordProperty(key, std::to_string(growth));
         EXPECT_FALSE(client.Connected());
         Commands();                   // the server has ended
         EXPECT_GT(flooded, c.bound);  // the client, not the server, ended the transfer
