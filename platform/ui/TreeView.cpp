@@ -72,6 +72,26 @@ TTreeNode* TTreeView::AddChild(TTreeNode* parent, const std::string& text, int i
     return node;
 }
 
+std::vector<TTreeNode*> TTreeView::AddNodes(const std::vector<TNewNode>& nodes)
+{
+    std::vector<TTreeNode*> made;
+    made.reserve(nodes.size());
+    QList<QTreeWidgetItem*> roots;
+    for (const TNewNode& node : nodes) {
+        TTreeNode* item = NewNode(node.Text, node.ImageIndex);
+        if (node.Parent >= 0 && static_cast<size_t>(node.Parent) < made.size()) {
+            made[static_cast<size_t>(node.Parent)]->addChild(item);  // not in the view yet
+        } else {
+            roots.push_back(item);
+        }
+        made.push_back(item);
+    }
+    BeginUpdate();
+    addTopLevelItems(roots);
+    EndUpdate();
+    return made;
+}
+
 void TTreeView::Delete(TTreeNode* node)
 {
     if (!node) return;
