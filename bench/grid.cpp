@@ -223,43 +223,44 @@ std::vector<TTreeView::TNewNode> ArtistNodes()
     return nodes;
 }
 
-void BM_TreeFill5000(benchmark::State& state)
+// Fills a shown tree of kind Tree with `fill`, then paints it; emptied untimed after each.
+template <typename Tree, typename Fill>
+void TimeTreeFill(benchmark::State& state, const char* name, Fill fill)
 {
-    TTreeView tree;
+    Tree tree;
+    tree.setHeaderHidden(true);
     tree.resize(200, 600);
     tree.show();
     TimeEach(
-        state, "tree fill",
+        state, name,
         [&] {
-            tree.AddNodes(ArtistNodes());
+            fill(tree);
             QPixmap screen = tree.grab();
             benchmark::DoNotOptimize(screen);
         },
-        [&] { tree.Clear(); });
+        [&] { tree.clear(); });
+}
+
+void BM_TreeFill5000(benchmark::State& state)
+{
+    TimeTreeFill<TTreeView>(state, "tree fill",
+                            [](TTreeView& tree) { tree.AddNodes(ArtistNodes()); });
 }
 BENCHMARK(BM_TreeFill5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // For contrast: the same nodes added one at a time between BeginUpdate and EndUpdate.
 void BM_TreeFillOneNodeAtATime5000(benchmark::State& state)
 {
-    TTreeView tree;
-    tree.resize(200, 600);
-    tree.show();
-    TimeEach(
-        state, "tree fill, one node at a time",
-        [&] {
-            tree.BeginUpdate();
-            std::vector<TTreeNode*> made;
-            for (const TTreeView::TNewNode& node : ArtistNodes()) {
-                made.push_back(node.Parent < 0
-                                   ? tree.AddRoot(node.Text, node.ImageIndex)
-                                   : tree.AddChild(made[node.Parent], node.Text, node.ImageIndex));
-            }
-            tree.EndUpdate();
-            QPixmap screen = tree.grab();
-            benchmark::DoNotOptimize(screen);
-        },
-        [&] { tree.Clear(); });
+    TimeTreeFill<TTreeView>(state, "tree fill, one node at a time", [](TTreeView& tree) {
+        tree.BeginUpdate();
+        std::vector<TTreeNode*> made;
+        for (const TTreeView::TNewNode& node : ArtistNodes()) {
+            made.push_back(node.Parent < 0
+                               ? tree.AddRoot(node.Text, node.ImageIndex)
+                               : tree.AddChild(made[node.Parent], node.Text, node.ImageIndex));
+        }
+        tree.EndUpdate();
+    });
 }
 BENCHMARK(BM_TreeFillOneNodeAtATime5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -267,28 +268,18 @@ BENCHMARK(BM_TreeFillOneNodeAtATime5000)->UseManualTime()->Unit(benchmark::kMill
 // one batch.
 void BM_TreeWidgetBatchFill5000_Reference(benchmark::State& state)
 {
-    QTreeWidget tree;
-    tree.setHeaderHidden(true);
-    tree.resize(200, 600);
-    tree.show();
-    TimeEach(
-        state, "bare QTreeWidget batch insert",
-        [&] {
-            QList<QTreeWidgetItem*> roots;
-            for (int a = 0; a < kArtists; ++a) {
-                auto* artist =
-                    new QTreeWidgetItem(QStringList(ToQt("Artist " + std::to_string(a))));
-                for (int b = 0; b < kAlbums; ++b) {
-                    artist->addChild(
-                        new QTreeWidgetItem(QStringList(ToQt("Album " + std::to_string(b)))));
-                }
-                roots.push_back(artist);
+    TimeTreeFill<QTreeWidget>(state, "bare QTreeWidget batch insert", [](QTreeWidget& tree) {
+        QList<QTreeWidgetItem*> roots;
+        for (int a = 0; a < kArtists; ++a) {
+            auto* artist = new QTreeWidgetItem(QStringList(ToQt("Artist " + std::to_string(a))));
+            for (int b = 0; b < kAlbums; ++b) {
+                artist->addChild(
+                    new QTreeWidgetItem(QStringList(ToQt("Album " + std::to_string(b)))));
             }
-            tree.addTopLevelItems(roots);
-            QPixmap screen = tree.grab();
-            benchmark::DoNotOptimize(screen);
-        },
-        [&] { tree.clear(); });
+            roots.push_back(artist);
+        }
+        tree.addTopLevelItems(roots);
+    });
 }
 BENCHMARK(BM_TreeWidgetBatchFill5000_Reference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
