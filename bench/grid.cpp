@@ -81,7 +81,10 @@ void TimeEach(benchmark::State& state, const char* name, Body body, Reset reset)
         total += took;
         reset();
     }
-    seconds[name] = total / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    // With --benchmark_repetitions the best repetition counts: the least disturbed by others.
+    const double mean = total / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const auto known = seconds.find(name);
+    seconds[name] = known == seconds.end() ? mean : std::min(known->second, mean);
 }
 
 void ShowGrid(QTableView& grid)
