@@ -4,8 +4,10 @@
 // VBR file with its exact length, against the header-only read (warm cache). MP3s are made by lame
 // in a temp folder and kept there for later runs (the 60-minute one takes lame about a minute).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <mpg123.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -246,6 +248,43 @@ void OpenHourLongVbrDecoderFullScan(benchmark::State& state)
 }
 BENCHMARK(OpenHourLongVbrDecoderFullScan)->Unit(benchmark::kMillisecond);
 
+// Cold cache: the song's pages are dropped from the page cache (this file's only) before each
+// open, untimed.
+void DropFromPageCache(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void OpenHourLongVbrDecoderCold(benchmark::State& state, TLengthSource source, const char* name)
+{
+    double total = 0;
+    for (auto _ : state) {
+        DropFromPageCache(hourSong);
+        const auto start = std::chrono::steady_clock::now();
+        TMpg123Decoder decoder(hourSong, source);
+        benchmark::DoNotOptimize(decoder.LengthFrames());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    openSeconds[name] = MeanSeconds(state, total);
+}
+BENCHMARK_CAPTURE(OpenHourLongVbrDecoderCold, header, TLengthSource::InfoFrameWhereConfirmed,
+                  "cold: decoder open")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenHourLongVbrDecoderCold, full_scan, TLengthSource::Scan,
+                  "cold: decoder open with a full scan")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void OpenHourLongVbrDevice(benchmark::State& state)
 {
     WarmHourSong();
@@ -267,19 +306,26 @@ BENCHMARK(OpenHourLongVbrDevice)->UseManualTime()->Iterations(20)->Unit(benchmar
 void PrintOpenRatios()
 {
     const auto has = [](const char* name) { return openSeconds.count(name) > 0; };
-    if (!has("header-only read")) return;
-    const double floor = openSeconds["header-only read"];
-    std::printf("\nOpening the 60-minute VBR MP3 (warm cache), in one run\n");
-    std::printf("  %-44s %10.3f ms\n", "header-only read (reference)", 1000 * floor);
-    for (const char* name : {"decoder open", "device open", "decoder open with a full scan"}) {
-        if (!has(name)) continue;
-        std::printf("  %-44s %10.3f ms  %8.2fx the header-only read\n", name,
-                    1000 * openSeconds[name], openSeconds[name] / floor);
+    if (has("header-only read")) {
+        const double floor = openSeconds["header-only read"];
+        std::printf("\nOpening the 60-minute VBR MP3 (warm cache), in one run\n");
+        std::printf("  %-44s %10.3f ms\n", "header-only read (reference)", 1000 * floor);
+        for (const char* name : {"decoder open", "device open", "decoder open with a full scan"}) {
+            if (!has(name)) continue;
+            std::printf("  %-44s %10.3f ms  %8.2fx the header-only read\n", name,
+                        1000 * openSeconds[name], openSeconds[name] / floor);
+        }
     }
     if (has("decoder open") && has("decoder open with a full scan"))
         std::printf("  %-44s %10.1fx faster (target >= 10x)\n",
                     "decoder open against the full scan",
                     openSeconds["decoder open with a full scan"] / openSeconds["decoder open"]);
+    if (has("cold: decoder open") && has("cold: decoder open with a full scan"))
+        std::printf(
+            "  %-44s %10.3f ms, with a full scan %.3f ms: %.1fx faster\n",
+            "cold cache: decoder open", 1000 * openSeconds["cold: decoder open"],
+            1000 * openSeconds["cold: decoder open with a full scan"],
+            openSeconds["cold: decoder open with a full scan"] / openSeconds["cold: decoder open"]);
 }
 }  // namespace
 
