@@ -1,6 +1,7 @@
 // The Qt-free half of a library rebuild on generated music folders (warm cache): scan, tags,
-// has-lyrics marks, sort and tree shape; with the bare tag reads and the literal exchange
-// sort as references, and the music-list fills for "All Files" and a playlist node.
+// has-lyrics marks, sort and tree shape; with the bare tag reads as reference, the sort
+// against std::stable_sort of the same keys (the floor) and the literal exchange sort, and
+// the music-list fills for "All Files" and a playlist node. The sort ratios are printed last.
 #include "player/rules/ArtistTree.h"
 #include "player/rules/LibraryScan.h"
 #include "player/rules/MusicList.h"
@@ -13,7 +14,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -137,21 +140,69 @@ double SecondsToSort(TLibrary& library)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Mean seconds per sort, by sort and entry count, for the ratios printed at the end.
+std::map<std::string, std::map<int64_t, double>> sortSeconds;
+
+void RecordSort(benchmark::State& state, const std::string& sort, double total)
+{
+    sortSeconds[sort][state.range(0)] =
+        total / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
 template <void (*Sort)(TLibrary&)>
-void BM_Sort(benchmark::State& state)
+void RunSort(benchmark::State& state, const char* name)
 {
     const TLibrary scanned =
         ScannedLibrary(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    double total = 0;
     for (auto _ : state) {
         TLibrary library = scanned;
-        state.SetIterationTime(SecondsToSort<Sort>(library));
+        const double seconds = SecondsToSort<Sort>(library);
+        state.SetIterationTime(seconds);
+        total += seconds;
     }
+    RecordSort(state, name, total);
 }
-BENCHMARK_TEMPLATE(BM_Sort, librarytest::ExchangeSortLiterally)
+
+// The floor: std::stable_sort of the same keys (made before, compared byte for byte as the
+// library sort compares them), without moving the entries.
+void BM_SortKeysWithStdStableSort_Reference(benchmark::State& state)
+{
+    const TLibrary scanned =
+        ScannedLibrary(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    std::vector<std::string> keys;
+    for (int n = 1; n <= scanned.SongCount; ++n) keys.push_back(LibrarySortKey(scanned, n));
+    double total = 0;
+    for (auto _ : state) {
+        std::vector<std::string> sorted = keys;
+        const auto start = std::chrono::steady_clock::now();
+        std::stable_sort(sorted.begin(), sorted.end());
+        benchmark::DoNotOptimize(sorted.data());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    RecordSort(state, "std::stable_sort", total);
+}
+BENCHMARK(BM_SortKeysWithStdStableSort_Reference)
+    ->Args({2000, 10000})
+    ->Args({50000, 50000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+void BM_Sort_ExchangeSortLiterally(benchmark::State& state)
+{
+    RunSort<librarytest::ExchangeSortLiterally>(state, "exchange sort");
+}
+BENCHMARK(BM_Sort_ExchangeSortLiterally)
     ->Args({2000, 10000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Sort, SortLibrary)
+void BM_Sort_SortLibrary(benchmark::State& state)
+{
+    RunSort<SortLibrary>(state, "SortLibrary");
+}
+BENCHMARK(BM_Sort_SortLibrary)
     ->Args({2000, 10000})
     ->Args({50000, 50000})
     ->UseManualTime()
@@ -213,6 +264,31 @@ void BM_FillPlaylist(benchmark::State& state)
 }
 BENCHMARK(BM_FillPlaylist)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+void PrintSortRatios()
+{
+    const auto floor = sortSeconds.find("std::stable_sort");
+    if (floor == sortSeconds.end()) return;
+    std::printf("\nSorting the library, against std::stable_sort of the same keys (one run)\n");
+    for (const char* name : {"SortLibrary", "exchange sort"}) {
+        const auto sort = sortSeconds.find(name);
+        if (sort == sortSeconds.end()) continue;
+        for (const auto& [entries, seconds] : sort->second) {
+            const auto reference = floor->second.find(entries);
+            if (reference == floor->second.end()) continue;
+            std::printf("  %-14s %6lld entries %10.3f ms   std::stable_sort %8.3f ms   %8.2fx\n",
+                        name, static_cast<long long>(entries), 1000 * seconds,
+                        1000 * reference->second, seconds / reference->second);
+        }
+    }
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSortRatios();
+    return 0;
+}

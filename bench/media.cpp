@@ -1,11 +1,15 @@
 // The media player's costs, each against its reference: decoding speed against real time on
 // one core; the CPU share of a playing song (SDL's dummy driver) against one core; the memory
 // added by playing a 60-minute MP3 against the size of the file; the time to open a 60-minute
-// VBR file with its exact-length scan (warm cache). MP3s are made by lame in a temp folder and
-// kept there for later runs (the 60-minute one takes lame about a minute).
+// VBR file with its exact length, against the header-only read (warm cache). MP3s are made by lame
+// in a temp folder and kept there for later runs (the 60-minute one takes lame about a minute).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <mpg123.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +34,7 @@ constexpr int kRate = 44100;
 std::string minuteSong;  // CBR 128 kbit/s, 60 s
 std::string hourSong;    // VBR (lame -V 2), 60 min
 std::map<std::string, double> figures;
+std::map<std::string, double> openSeconds;  // mean seconds per open, by what opens
 
 double CpuSeconds()
 {
@@ -168,25 +173,121 @@ void PlayTenSeconds(benchmark::State& state)
 }
 BENCHMARK(PlayTenSeconds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Opening the 60-minute VBR song: the decoder with its exact-length scan, and the whole device
-// (decoder and SDL). The file is read once before, so the cache is warm.
+// Opening the 60-minute VBR song (warm cache), each against the header-only read: the
+// decoder as the player opens it (the length from its LAME header), the same decoder made to
+// scan every frame (the length the header path must equal), and the whole device (decoder
+// and SDL). The header-only read is libmpg123 opening the file and giving the header's
+// length, with nothing else: the floor of any open.
+double MeanSeconds(benchmark::State& state, double total)
+{
+    return total / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+template <typename Open>
+double TimeEach(benchmark::State& state, Open open)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        open();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return MeanSeconds(state, total);
+}
+
+void WarmHourSong()
+{
+    static const bool warm = [] {
+        TMpg123Decoder decoder(hourSong, TLengthSource::Scan);
+        return decoder.LengthFrames() > 0;
+    }();
+    benchmark::DoNotOptimize(warm);
+}
+
+void OpenHourLongVbrHeaderOnly_Reference(benchmark::State& state)
+{
+    WarmHourSong();
+    openSeconds["header-only read"] = TimeEach(state, [] {
+        mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+        mpg123_param(mh, MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+        if (mpg123_open(mh, hourSong.c_str()) == MPG123_OK) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(mh, &rate, &channels, &encoding);
+            benchmark::DoNotOptimize(mpg123_length(mh));
+        }
+        mpg123_delete(mh);
+    });
+}
+BENCHMARK(OpenHourLongVbrHeaderOnly_Reference)->Unit(benchmark::kMillisecond);
+
 void OpenHourLongVbrDecoder(benchmark::State& state)
 {
-    {
-        TMpg123Decoder warm(hourSong);
-    }
-    for (auto _ : state) {
+    WarmHourSong();
+    bool fromHeader = true;
+    openSeconds["decoder open"] = TimeEach(state, [&] {
         TMpg123Decoder decoder(hourSong);
+        fromHeader = fromHeader && decoder.LengthFromInfoFrame();
         benchmark::DoNotOptimize(decoder.LengthFrames());
-    }
+    });
+    if (!fromHeader) state.SkipWithError("the length did not come from the header");
+    TMpg123Decoder opened(hourSong);
+    TMpg123Decoder scanned(hourSong, TLengthSource::Scan);
+    if (opened.LengthFrames() != scanned.LengthFrames())
+        state.SkipWithError("the header's length differs from the scan's");
 }
 BENCHMARK(OpenHourLongVbrDecoder)->Unit(benchmark::kMillisecond);
 
+void OpenHourLongVbrDecoderFullScan(benchmark::State& state)
+{
+    WarmHourSong();
+    openSeconds["decoder open with a full scan"] = TimeEach(state, [] {
+        TMpg123Decoder decoder(hourSong, TLengthSource::Scan);
+        benchmark::DoNotOptimize(decoder.LengthFrames());
+    });
+}
+BENCHMARK(OpenHourLongVbrDecoderFullScan)->Unit(benchmark::kMillisecond);
+
+// Cold cache: the song's pages are dropped from the page cache (this file's only) before each
+// open, untimed.
+void DropFromPageCache(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void OpenHourLongVbrDecoderCold(benchmark::State& state, TLengthSource source, const char* name)
+{
+    double total = 0;
+    for (auto _ : state) {
+        DropFromPageCache(hourSong);
+        const auto start = std::chrono::steady_clock::now();
+        TMpg123Decoder decoder(hourSong, source);
+        benchmark::DoNotOptimize(decoder.LengthFrames());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    openSeconds[name] = MeanSeconds(state, total);
+}
+BENCHMARK_CAPTURE(OpenHourLongVbrDecoderCold, header, TLengthSource::InfoFrameWhereConfirmed,
+                  "cold: decoder open")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenHourLongVbrDecoderCold, full_scan, TLengthSource::Scan,
+                  "cold: decoder open with a full scan")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void OpenHourLongVbrDevice(benchmark::State& state)
 {
-    {
-        TMpg123Decoder warm(hourSong);
-    }
+    WarmHourSong();
     TMpg123SdlDevice device;
     double total = 0;
     for (auto _ : state) {
@@ -198,10 +299,34 @@ void OpenHourLongVbrDevice(benchmark::State& state)
         total += seconds;
         device.Close();  // not timed: it waits for SDL's audio thread to finish a buffer
     }
-    figures["open of the 60-minute VBR MP3, warm (ms)"] =
-        1000 * total / static_cast<double>(state.iterations());
+    openSeconds["device open"] = MeanSeconds(state, total);
 }
 BENCHMARK(OpenHourLongVbrDevice)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void PrintOpenRatios()
+{
+    const auto has = [](const char* name) { return openSeconds.count(name) > 0; };
+    if (has("header-only read")) {
+        const double floor = openSeconds["header-only read"];
+        std::printf("\nOpening the 60-minute VBR MP3 (warm cache), in one run\n");
+        std::printf("  %-44s %10.3f ms\n", "header-only read (reference)", 1000 * floor);
+        for (const char* name : {"decoder open", "device open", "decoder open with a full scan"}) {
+            if (!has(name)) continue;
+            std::printf("  %-44s %10.3f ms  %8.2fx the header-only read\n", name,
+                        1000 * openSeconds[name], openSeconds[name] / floor);
+        }
+    }
+    if (has("decoder open") && has("decoder open with a full scan"))
+        std::printf("  %-44s %10.1fx faster (target >= 10x)\n",
+                    "decoder open against the full scan",
+                    openSeconds["decoder open with a full scan"] / openSeconds["decoder open"]);
+    if (has("cold: decoder open") && has("cold: decoder open with a full scan"))
+        std::printf(
+            "  %-44s %10.3f ms, with a full scan %.3f ms: %.1fx faster\n",
+            "cold cache: decoder open", 1000 * openSeconds["cold: decoder open"],
+            1000 * openSeconds["cold: decoder open with a full scan"],
+            openSeconds["cold: decoder open with a full scan"] / openSeconds["cold: decoder open"]);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -212,7 +337,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nSummary (targets: >= 100x real time, < 3%% of a core, < 30 MB, < 150 ms)\n");
+    std::printf("\nSummary (targets: >= 100x real time, < 3%% of a core, < 30 MB)\n");
     for (const auto& [name, value] : figures) std::printf("  %-48s %10.2f\n", name.c_str(), value);
+    PrintOpenRatios();
     return 0;
 }

@@ -158,15 +158,11 @@ void BuildArtistTree()
 {
     std::vector<TTreeNodeShape> shape;
     AppendArtistNodes(shape, MainForm->Library);
-    TTreeView& tree = *MainForm->SongTree;
-    std::vector<TTreeNode*> nodes;
+    std::vector<TTreeView::TNewNode> nodes;
     nodes.reserve(shape.size());
-    tree.BeginUpdate();
-    for (const TTreeNodeShape& node : shape) {
-        nodes.push_back(node.Parent < 0 ? tree.AddRoot(node.Text, node.Image)
-                                        : tree.AddChild(nodes[node.Parent], node.Text, node.Image));
-    }
-    tree.EndUpdate();
+    for (TTreeNodeShape& node : shape)
+        nodes.push_back({std::move(node.Text), node.Image, node.Parent});
+    MainForm->SongTree->AddNodes(nodes);
 }
 
 TTreeNode* FindTreeNode(const std::string& text)

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Exceptions.h"
 #include "platform/media/BufferedFile.h"
+#include "platform/media/Mp3InfoFrame.h"
 
 namespace {
 // Frames decoded and thrown away before a seek target, so the bit reservoir and the filter
@@ -48,7 +50,7 @@ void TMpg123Decoder::THandleDeleter::operator()(mpg123_handle_struct* handle) co
     mpg123_delete(handle);
 }
 
-TMpg123Decoder::TMpg123Decoder(const std::string& fileName)
+TMpg123Decoder::TMpg123Decoder(const std::string& fileName, TLengthSource lengthSource)
 {
     int error = MPG123_OK;
     handle_.reset(mpg123_new(nullptr, &error));
@@ -82,7 +84,13 @@ TMpg123Decoder::TMpg123Decoder(const std::string& fileName)
     // Fix the output format, so no later frame can change it.
     mpg123_format_none(mh);
     mpg123_format(mh, rate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_scan(mh) != MPG123_OK) RaiseCannotPlay(fileName, "the file cannot be read");
+    // Where the file bears out its info frame's count and the decoder read the same frame
+    // (the counts agree), a scan would find those frames and give this very length.
+    const std::optional<int64_t> stated =
+        lengthSource == TLengthSource::Scan ? std::nullopt : ConfirmedInfoFrameCount(fileName);
+    lengthFromInfoFrame_ = stated && mpg123_framelength(mh) == *stated;
+    if (!lengthFromInfoFrame_ && mpg123_scan(mh) != MPG123_OK)
+        RaiseCannotPlay(fileName, "the file cannot be read");
     const off_t length = mpg123_length(mh);
     if (length <= 0) RaiseCannotPlay(fileName, ReasonNoAudio(fileName));
     rate_ = rate;

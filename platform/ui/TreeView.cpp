@@ -10,8 +10,26 @@
 
 namespace {
 
-constexpr int kTextRole = Qt::UserRole;       // the node's text as bytes
-constexpr int kImageRole = Qt::UserRole + 1;  // the node's image number
+constexpr int kImageRole = Qt::UserRole + 1;  // the image number of a node made elsewhere
+
+// A node made by this class: its text as bytes and its image number are plain members beside
+// the displayed text, so making one costs no more than a bare item.
+class TByteNode final : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    TByteNode(const std::string& text, int imageIndex)
+        : QTreeWidgetItem(QStringList(ToQt(text)), kType), Bytes(text), ImageIndex(imageIndex)
+    {
+    }
+    std::string Bytes;
+    int ImageIndex;
+};
+
+TByteNode* AsByteNode(const TTreeNode* node)
+{
+    return node->type() == TByteNode::kType ? static_cast<TByteNode*>(const_cast<TTreeNode*>(node))
+                                            : nullptr;
+}
 
 }  // namespace
 
@@ -49,11 +67,8 @@ TTreeView::~TTreeView()
 
 TTreeNode* TTreeView::NewNode(const std::string& text, int imageIndex) const
 {
-    auto* node = new QTreeWidgetItem();
-    node->setText(0, ToQt(text));
-    node->setData(0, kTextRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    node->setData(0, kImageRole, imageIndex);
-    ApplyImage(node);
+    auto* node = new TByteNode(text, imageIndex);
+    if (imageIndex >= 0 && imageIndex < m_images.size()) ApplyImage(node);
     return node;
 }
 
@@ -70,6 +85,26 @@ TTreeNode* TTreeView::AddChild(TTreeNode* parent, const std::string& text, int i
     TTreeNode* node = NewNode(text, imageIndex);
     parent->addChild(node);
     return node;
+}
+
+std::vector<TTreeNode*> TTreeView::AddNodes(const std::vector<TNewNode>& nodes)
+{
+    std::vector<TTreeNode*> made;
+    made.reserve(nodes.size());
+    QList<QTreeWidgetItem*> roots;
+    for (const TNewNode& node : nodes) {
+        TTreeNode* item = NewNode(node.Text, node.ImageIndex);
+        if (node.Parent >= 0 && static_cast<size_t>(node.Parent) < made.size()) {
+            made[static_cast<size_t>(node.Parent)]->addChild(item);  // not in the view yet
+        } else {
+            roots.push_back(item);
+        }
+        made.push_back(item);
+    }
+    BeginUpdate();
+    addTopLevelItems(roots);
+    EndUpdate();
+    return made;
 }
 
 void TTreeView::Delete(TTreeNode* node)
@@ -134,21 +169,25 @@ void TTreeView::SetSelected(TTreeNode* node)
 
 std::string TTreeView::Text(const TTreeNode* node)
 {
-    const QVariant bytes = node->data(0, kTextRole);
     // A node made outside this class has only its displayed text.
-    if (!bytes.isValid()) return FromQt(node->text(0));
-    return bytes.toByteArray().toStdString();
+    const TByteNode* own = AsByteNode(node);
+    return own ? own->Bytes : FromQt(node->text(0));
 }
 
 int TTreeView::ImageIndex(const TTreeNode* node)
 {
+    if (const TByteNode* own = AsByteNode(node)) return own->ImageIndex;
     const QVariant image = node->data(0, kImageRole);
     return image.isValid() ? image.toInt() : -1;
 }
 
 void TTreeView::SetImageIndex(TTreeNode* node, int imageIndex)
 {
-    node->setData(0, kImageRole, imageIndex);
+    if (TByteNode* own = AsByteNode(node)) {
+        own->ImageIndex = imageIndex;
+    } else {
+        node->setData(0, kImageRole, imageIndex);
+    }
     ApplyImage(node);
 }
 

@@ -31,6 +31,18 @@ public:
     // A new root after all others / a new last child of parent.
     TTreeNode* AddRoot(const std::string& text, int imageIndex);
     TTreeNode* AddChild(TTreeNode* parent, const std::string& text, int imageIndex);
+
+    // One node of a batch: a new root (Parent -1, or any index that is not of an earlier
+    // node) or the last child of an earlier node of the same batch (Parent its index there).
+    struct TNewNode {
+        std::string Text;
+        int ImageIndex = -1;
+        int Parent = -1;
+    };
+    // Adds the nodes as AddRoot and AddChild would one by one, in their order, with the same
+    // result, but built apart and handed to the tree at once, so the view takes in all the new
+    // roots in one insertion. Returns the nodes in the batch's order.
+    std::vector<TTreeNode*> AddNodes(const std::vector<TNewNode>& nodes);
     // Removes the node with all its children; when the selected node was among them, no
     // node is selected afterwards.
     void Delete(TTreeNode* node);

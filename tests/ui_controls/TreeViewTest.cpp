@@ -170,6 +170,40 @@ TEST_F(TreeViewTest, TreeOrderLevelsAndParents)
     EXPECT_EQ(TTreeView::ImageIndex(gold), 2);
 }
 
+TEST_F(TreeViewTest, ABatchBuildsWhatNodeByNodeBuildsAndKeepsTheSelection)
+{
+    allFiles = tree.AddRoot("All Files", 0);
+    tree.SetSelected(allFiles);
+    changes.clear();
+    const std::vector<TTreeNode*> made = tree.AddNodes({{"Playlists", 3, -1},
+                                                        {"Rock", 3, 0},
+                                                        {"Abba", 1, -1},
+                                                        {"Gold", 2, 2},
+                                                        {"Arrival", 2, 2},
+                                                        {"Beck", 1, -1},
+                                                        {"Odelay", 2, 5}});
+    std::vector<std::string> texts;
+    std::vector<int> levels, images;
+    for (TTreeNode* node : tree.NodesInTreeOrder()) {
+        texts.push_back(TTreeView::Text(node));
+        levels.push_back(TTreeView::Level(node));
+        images.push_back(TTreeView::ImageIndex(node));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"All Files", "Playlists", "Rock", "Abba", "Gold",
+                                               "Arrival", "Beck", "Odelay"}));
+    EXPECT_EQ(levels, (std::vector<int>{0, 0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(images, (std::vector<int>{0, 3, 3, 1, 2, 2, 1, 2}));
+    ASSERT_EQ(made.size(), 7u);
+    EXPECT_EQ(TTreeView::Text(made[4]), "Arrival");
+    EXPECT_EQ(TTreeView::Parent(made[4]), made[2]);
+    // Adding is no change of the selection; choosing a new node is one.
+    EXPECT_EQ(tree.Selected(), allFiles);
+    EXPECT_TRUE(changes.empty());
+    tree.SetSelected(made[6]);
+    EXPECT_EQ(changes, (std::vector<TTreeNode*>{made[6]}));
+    EXPECT_TRUE(tree.AddNodes({}).empty());
+}
+
 TEST_F(TreeViewTest, TextsAreBytesDisplayedAs1252)
 {
     std::string bytes = "AC/DC & Co \x80";
