@@ -138,9 +138,10 @@ std::optional<TListedPlaylist> SelectedPlaylist()
     const QList<QListWidgetItem*> items = MainForm->PlaylistListBox->selectedItems();
     if (items.isEmpty()) return std::nullopt;
     const QListWidgetItem* item = items.front();
-    return TListedPlaylist{FromQt(item->text()),
-                           PlaylistFileOfListed(MainForm->ProgramDir,
-                                                item->data(ListedFileRole).toByteArray().toStdString())};
+    return TListedPlaylist{
+        FromQt(item->text()),
+        PlaylistFileOfListed(MainForm->ProgramDir,
+                             item->data(ListedFileRole).toByteArray().toStdString())};
 }
 
 std::string PlaylistFileOf(const std::string& name)

@@ -1,6 +1,6 @@
 // The settings file: read at start-up into the window's components, written at shut-down.
-#include "player/Cantoviamain.h"
 #include "platform/core/FileReplace.h"
+#include "player/Cantoviamain.h"
 #include "player/rules/SettingsFile.h"
 
 #include <algorithm>

@@ -69,8 +69,8 @@ std::string TFileReplacement::RandomTempName()
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         // Only unguessable, not unique, is lost: the exclusive creation still holds.
         auto seed = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<unsigned long long>(::getpid()) << 32);
+                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (static_cast<unsigned long long>(::getpid()) << 32);
         for (auto& b : bytes) {
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
             b = static_cast<unsigned char>(seed >> 56);
@@ -102,8 +102,7 @@ void RemoveLeftovers(int folderFd)
         if (fd < 0) continue;
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime >= ReplacementTempStaleSeconds &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            now - st.st_mtime >= ReplacementTempStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(folderFd, entry->d_name, 0);
         ::close(fd);  // the lock goes with it
     }
@@ -145,9 +144,10 @@ TFileReplacement::TFileReplacement(const std::string& fileName, TTempNameSource 
     // The access test asks the kernel, so ACLs, read-only mounts and immutable files count.
     struct stat old {};
     const bool exists = ::fstatat(folderFd_, base_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool replaceable =
-        exists ? S_ISREG(old.st_mode) && ::faccessat(folderFd_, base_.c_str(), W_OK, AT_EACCESS) == 0
-               : errno == ENOENT;
+    bool replaceable = !exists && errno == ENOENT;
+    if (exists)
+        replaceable =
+            S_ISREG(old.st_mode) && ::faccessat(folderFd_, base_.c_str(), W_OK, AT_EACCESS) == 0;
     if (!replaceable) {
         Discard();
         CannotCreate(name_);
@@ -159,8 +159,7 @@ TFileReplacement::TFileReplacement(const std::string& fileName, TTempNameSource 
         temp_ = tempNames();
         // Created with no rights for others until the old file's bits are set below.
         fd_ = ::openat(folderFd_, temp_.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       exists ? 0600 : 0666);
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {

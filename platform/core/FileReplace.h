@@ -36,9 +36,9 @@ public:
 private:
     void Discard();
 
-    std::string name_;    // as the caller named it, for messages
-    std::string base_;    // the name of the file replaced within its folder
-    std::string temp_;    // the temporary file's name within that folder
+    std::string name_;  // as the caller named it, for messages
+    std::string base_;  // the name of the file replaced within its folder
+    std::string temp_;  // the temporary file's name within that folder
     int folderFd_ = -1;
     int fd_ = -1;
 };

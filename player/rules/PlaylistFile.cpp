@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -83,7 +83,8 @@ std::string PlaylistFileOfListed(const std::string& programDir, const std::strin
     const std::string name = PlaylistNameOf(listedFile);
     // The mask matched "*.txt": with its first dot four from the end, the name is the file's
     // own name in another case.
-    if (listedFile.size() == name.size() + 4) return PlaylistFolder(programDir) + PathDelim + listedFile;
+    if (listedFile.size() == name.size() + 4)
+        return PlaylistFolder(programDir) + PathDelim + listedFile;
     return PlaylistFileName(programDir, name);
 }
 

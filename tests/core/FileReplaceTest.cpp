@@ -215,7 +215,8 @@ TEST(FileReplace, ALinkPlantedAtATemporaryNameIsNeverFollowed)
     EXPECT_TRUE(fs::is_symlink(temp / ("dir/" + std::string(PlantedName))));
 
     // Random names: short, of the pattern, different each time.
-    const std::string a = TFileReplacement::RandomTempName(), b = TFileReplacement::RandomTempName();
+    const std::string a = TFileReplacement::RandomTempName(),
+                      b = TFileReplacement::RandomTempName();
     EXPECT_TRUE(IsReplacementTempName(a)) << a;
     EXPECT_NE(a, b);
     EXPECT_LE(a.size(), 24u);
@@ -226,7 +227,8 @@ TEST(FileReplace, NamesNearTheLengthLimitSaveAgainAndAgain)
     const long nameMax = ::pathconf(fs::temp_directory_path().c_str(), _PC_NAME_MAX);
     for (const long length : {250L, nameMax}) {
         TempFolder temp;
-        const std::string file = temp / (std::string(static_cast<size_t>(length) - 4, 'n') + ".txt");
+        const std::string file =
+            temp / (std::string(static_cast<size_t>(length) - 4, 'n') + ".txt");
         WriteTextLines(file, {"first"});
         WriteTextLines(file, {"second"});
         EXPECT_EQ(TempFolder::ReadFile(file), "second\r\n") << length;
@@ -276,9 +278,8 @@ TEST(FileReplace, AKilledWritesLeftoverGoesAtTheNextWriteAndNothingElseDoes)
     }();
     ASSERT_EQ(liveTemp.size(), 1u);
     Age(folder + "/" + liveTemp[0], 60);
-    const std::vector<std::string> keep = {
-        ".cantovia-ABCDEFGHIJ.tmp", ".cantovia-abc.tmp", "x.tmp", ".cantovia-abcdefghij.tmp.bak",
-        "song.lyr.tmp-1"};
+    const std::vector<std::string> keep = {".cantovia-ABCDEFGHIJ.tmp", ".cantovia-abc.tmp", "x.tmp",
+                                           ".cantovia-abcdefghij.tmp.bak", "song.lyr.tmp-1"};
     for (const auto& name : keep) {
         temp.WriteFile("lyrics/" + name, "user's");
         Age(folder + "/" + name, 60);
@@ -292,7 +293,8 @@ TEST(FileReplace, AKilledWritesLeftoverGoesAtTheNextWriteAndNothingElseDoes)
     EXPECT_EQ(TempFolder::ReadFile(file), "0000003 new\r\n");
     const std::vector<std::string> names = Names(folder);
     EXPECT_EQ(std::count(names.begin(), names.end(), left[0]), 0);
-    for (const auto& name : keep) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    for (const auto& name : keep)
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     for (const std::string name : {".cantovia-0123456789.tmp", ".cantovia-dddddddddd.tmp",
                                    ".cantovia-llllllllll.tmp", liveTemp[0].c_str()})
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
@@ -305,10 +307,10 @@ TEST(FileReplace, NameTestAcceptsOnlyTheOwnPattern)
         const char* name;
         bool ours;
     } cases[] = {
-        {".cantovia-0123456789.tmp", true},  {".cantovia-abcdefghij.tmp", true},
-        {".cantovia-ABCDEFGHIJ.tmp", false}, {".cantovia-012345678.tmp", false},
+        {".cantovia-0123456789.tmp", true},   {".cantovia-abcdefghij.tmp", true},
+        {".cantovia-ABCDEFGHIJ.tmp", false},  {".cantovia-012345678.tmp", false},
         {".cantovia-0123456789.tmpx", false}, {"cantovia-0123456789.tmp", false},
-        {".cantovia-01234-6789.tmp", false}, {"song.lyr.tmp-123", false},
+        {".cantovia-01234-6789.tmp", false},  {"song.lyr.tmp-123", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsReplacementTempName(c.name), c.ours) << c.name;
 }

@@ -284,7 +284,8 @@ TEST_F(RecordingTest, AProtectedLyricsFileIsKeptAndTheSaveIsRefused)
     const std::string folder = programDir + "/lyrics";
     for (const Case& c : cases) {
         std::filesystem::remove(OwlsFile());
-        if (c.fileMode) temp.WriteFile("program/lyrics/night owls - blue harbour.lyr", "0000001 old\r\n");
+        if (c.fileMode)
+            temp.WriteFile("program/lyrics/night owls - blue harbour.lyr", "0000001 old\r\n");
         GiveToUnprivilegedUser(temp.Path());
         if (c.fileMode) ::chmod(OwlsFile().c_str(), *c.fileMode);
         ::chmod(folder.c_str(), c.folderMode);

@@ -206,7 +206,8 @@ TEST_F(SettingsWindowTest, AProtectedFileIsNeverReplacedAndExitSaysSo)
         ::chmod(IniFile().c_str(), 0644);
 
         std::string expected;
-        if (c.startUpFails) expected += "error: Cannot open file " + IniFile() + ": Permission denied\n";
+        if (c.startUpFails)
+            expected += "error: Cannot open file " + IniFile() + ": Permission denied\n";
         if (c.refused) expected += "error: Cannot create file " + IniFile() + "\n";
         EXPECT_EQ(boxes, expected) << c.name;
         if (c.refused) {
