@@ -168,14 +168,14 @@ TFileReplacement::TFileReplacement(const std::string& fileName, TTempNameSource 
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);  // marks the file as being written; see RemoveLeftovers
     if (exists) {
-        // The owner can only be kept by a privileged user or within one's own groups; where
-        // that is refused the new file is the writer's own, as a new file would be.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd_, old.st_uid, old.st_gid);
+        // The owner can only be kept by a privileged user, the group within one's own groups;
+        // what is refused becomes the writer's own, as for a new file.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
         if (::fchmod(fd_, old.st_mode & 07777) != 0) {
-            const int error = errno;
             Discard();
-            Fail("Cannot create file", name_, error);
+            CannotCreate(name_);
         }
     }
 }
@@ -216,23 +216,22 @@ void TFileReplacement::Write(const char* data, std::size_t size)
 void TFileReplacement::Commit()
 {
     if (fd_ < 0) Fail("Write error in file", name_, EBADF);
-    int error = ::fsync(fd_) == 0 ? 0 : errno;
-    if (::close(fd_) != 0 && error == 0) error = errno;
-    fd_ = -1;
-    if (error == 0 && ::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlinkat(folderFd_, temp_.c_str(), 0);
-        Discard();
-        Fail("Cannot replace file", name_, renameError);
-    }
-    if (error != 0) {
-        ::unlinkat(folderFd_, temp_.c_str(), 0);
+    if (::fsync(fd_) != 0) {
+        const int error = errno;
         Discard();
         Fail("Write error in file", name_, error);
     }
+    // Renamed while still open, so the lock holds until the file has its real name.
+    if (::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        Fail("Cannot replace file", name_, error);
+    }
+    int error = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
     // The rename is on disk only once the folder is; a file system that cannot sync a
     // folder (EINVAL) has nothing more to do.
-    if (::fsync(folderFd_) != 0 && errno != EINVAL) error = errno;
+    if (::fsync(folderFd_) != 0 && errno != EINVAL && error == 0) error = errno;
     Discard();
     if (error != 0) Fail("Write error in file", name_, error);
 }

@@ -125,6 +125,14 @@ TEST(FileReplace, KeepsTheModeAndGivesANewFileTheUmasksMode)
         });
         EXPECT_EQ(outcome, "") << std::oct << mode;
         EXPECT_EQ(ModeOf(file), mode) << std::oct << mode;
+        if (::geteuid() == 0) {  // root replacing a user's file leaves it the user's
+            WriteTextLines(file, {"by root"});
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, UnprivilegedId) << std::oct << mode;
+            EXPECT_EQ(st.st_gid, UnprivilegedId) << std::oct << mode;
+            EXPECT_EQ(ModeOf(file), mode) << std::oct << mode;
+        }
     }
     for (const auto& [mask, expected] : {std::pair{022u, 0644u}, {077u, 0600u}, {002u, 0664u}}) {
         TempFolder temp;
