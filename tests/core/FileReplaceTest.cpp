@@ -309,6 +309,46 @@ TEST(FileReplace, AKilledWritesLeftoverGoesAtTheNextWriteAndNothingElseDoes)
     EXPECT_TRUE(fs::exists(fresh));
 }
 
+// Killed wherever it happens to be, a writer leaves the old or the new file whole, and what
+// it left behind goes at the next write.
+TEST(FileReplace, KilledAtAnyMomentTheFileIsWholeAndTheNextWriteCleansUp)
+{
+    TempFolder temp;
+    const std::string file = temp / "Cantovia.ini";
+    const std::vector<std::string> a(2000, "musicpath=/a/long/path/to/music/;"),
+        b(3000, "volume=40");
+    WriteTextLines(file, a);
+    const std::string wholeA = TempFolder::ReadFile(file);
+    WriteTextLines(file, b);
+    const std::string wholeB = TempFolder::ReadFile(file);
+    for (int round = 0; round < 20; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                TTextWriter writer(file);
+                if (n == 0) (void)::write(started[1], "x", 1);
+                for (const auto& line : n % 2 ? a : b) writer.WriteLine(line);
+                writer.Commit();
+            }
+        }
+        char byte;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1);
+        for (int spin = 0; spin < round * 2000; ++spin) ::getppid();  // later each round
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(started[0]);
+        ::close(started[1]);
+        const std::string now = TempFolder::ReadFile(file);
+        EXPECT_TRUE(now == wholeA || now == wholeB) << "round " << round;
+    }
+    for (const auto& name : TempNames(temp.Path())) Age(temp / name, 60);
+    WriteTextLines(file, {"last"});
+    EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"Cantovia.ini"});
+}
+
 TEST(FileReplace, NameTestAcceptsOnlyTheOwnPattern)
 {
     const struct {
