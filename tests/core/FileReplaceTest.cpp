@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -110,6 +114,69 @@ TEST(FileReplace, RefusesWhatTheUserMayNotWriteAndTouchesNothing)
                                                           : std::vector<std::string>{})
             << c.name;
     }
+}
+
+namespace {
+
+// An access ACL in the kernel's own form: the bits say everyone may write, a named entry
+// says the unprivileged user may only read.
+bool DenyWriteByAcl(const std::string& path)
+{
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    struct {
+        std::uint32_t version = 2;
+        Entry entries[5] = {{0x01, 6, ~0u},
+                            {0x02, 4, UnprivilegedId},
+                            {0x04, 6, ~0u},
+                            {0x10, 6, ~0u},
+                            {0x20, 6, ~0u}};
+    } acl;
+    return ::setxattr(path.c_str(), "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+}
+
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+// The kernel's access test, not the permission bits, decides.
+TEST(FileReplace, AnAclOrAnImmutableFlagThatForbidsTheWriteIsHonoured)
+{
+    TempFolder temp;
+    const std::string byAcl = temp.WriteFile("acl.txt", "old\r\n");
+    const std::string frozen = temp.WriteFile("frozen.txt", "old\r\n");
+    fs::permissions(temp.Path(), fs::perms(0777));
+    fs::permissions(byAcl, fs::perms(0666));
+    const bool aclSet = DenyWriteByAcl(byAcl);
+    const bool frozenSet = SetImmutable(frozen, true);
+    if (aclSet) {
+        const std::string outcome = RunUnprivileged([&] {
+            WriteTextLines(byAcl, {"new"});
+            return std::string();
+        });
+        EXPECT_EQ(outcome, "raised: Cannot create file " + byAcl);
+        EXPECT_EQ(TempFolder::ReadFile(byAcl), "old\r\n");
+    }
+    if (frozenSet) {  // refused even to root
+        EXPECT_THROW(WriteTextLines(frozen, {"new"}), EInOutError);
+        SetImmutable(frozen, false);
+        EXPECT_EQ(TempFolder::ReadFile(frozen), "old\r\n");
+    }
+    EXPECT_TRUE(TempNames(temp.Path()).empty());
+    if (!aclSet || !frozenSet)
+        GTEST_SKIP() << (aclSet ? "" : "the temp folder's file system takes no ACL; ")
+                     << (frozenSet ? "" : "no right to set the immutable flag here");
 }
 
 TEST(FileReplace, KeepsTheModeAndGivesANewFileTheUmasksMode)
