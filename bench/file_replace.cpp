@@ -3,6 +3,7 @@
 // safe replace (write a fixed temporary name, fsync, rename, fsync the folder), in a folder
 // holding 0, 1,000 and 10,000 other files (the scan reads the whole folder).
 // The reporter prints the ratio of the two for each folder size at the end.
+#include "bench/MedianReporter.h"
 #include "platform/core/FileReplace.h"
 
 #include <benchmark/benchmark.h>
@@ -76,26 +77,12 @@ BENCHMARK(FileReplacement)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5);
 
-// Console output plus the median times, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
