@@ -87,7 +87,8 @@ namespace {
 // pattern, regular files, old enough to be past a writer's start, and locked by no writer.
 void RemoveLeftovers(int folderFd)
 {
-    const int listFd = ::dup(folderFd);
+    // A descriptor of its own: a duplicate would share the reading position.
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) return;
     DIR* dir = ::fdopendir(listFd);
     if (!dir) {
