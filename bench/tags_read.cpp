@@ -1,6 +1,7 @@
 // Reading the tags of a library: TID3v1::ReadFromFile per file against a bare
 // open/lseek/read/close of the same last 128 bytes, over 10,000 files of 4 KiB (warm cache).
 // The reporter prints the ratio of the two at the end.
+#include "bench/MedianReporter.h"
 #include "tags/ID3v1.h"
 
 #include <benchmark/benchmark.h>
@@ -74,20 +75,6 @@ void BareOpenSeekRead(benchmark::State& state)
 BENCHMARK(BareOpenSeekRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReadFromFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Console output plus the median times, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,15 +88,14 @@ int main(int argc, char** argv)
     for (const auto& path : Files) warm.ReadFromFile(path);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bare = reporter.medians.find("BareOpenSeekRead");
-    const auto ours = reporter.medians.find("ReadFromFile");
-    if (bare != reporter.medians.end() && ours != reporter.medians.end() && bare->second > 0)
-        std::printf("ReadFromFile / bare open-lseek-read-close (median): %.3fx\n",
-                    ours->second / bare->second);
+    const double bare = reporter.medians["BareOpenSeekRead"][""];
+    const double ours = reporter.medians["ReadFromFile"][""];
+    if (bare > 0 && ours > 0)
+        std::printf("ReadFromFile / bare open-lseek-read-close (median): %.3fx\n", ours / bare);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

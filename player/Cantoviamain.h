@@ -113,6 +113,9 @@ public:
     void ReadSettingsFile();   // start-up step 9, when the file exists
     void WriteSettingsFile();  // shut-down step 1
     std::string SettingsFileName() const;
+    // Start-up could not read the file: shut-down then refuses to write it, so settings it
+    // never read are not replaced by what this run had.
+    bool SettingsReadFailed = false;
 
     // --- Lyrics display (Cantoviamain_lyrics.cpp) ---
     void LoadLyrics(const std::string& lyricsFile);

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -93,14 +94,54 @@ public:
     }
 };
 
+// A press on the name that is selected already changes no selection, yet the click fills
+// the grid anew like every choice: the press notes whether it fell on the selected item
+// before the list handles it.
+class TSelectedItemPress : public QObject {
+public:
+    explicit TSelectedItemPress(QListWidget* list) : QObject(list), list_(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+    bool OnSelectedItem() const { return onSelected_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            const QListWidgetItem* item = list_->itemAt(press->position().toPoint());
+            onSelected_ = press->button() == Qt::LeftButton && item && item->isSelected();
+        }
+        return false;
+    }
+
+private:
+    QListWidget* list_;
+    bool onSelected_ = false;
+};
+
 // --- the panel's state ---
 
+// Each item of the names list keeps the name of the file it was listed from, so the file
+// opened, added to and deleted is that one (the listing ignores letter case).
+constexpr int ListedFileRole = Qt::UserRole;
+
+struct TListedPlaylist {
+    std::string name;  // as the list shows it
+    std::string file;  // the file it addresses
+};
+
 // The selected item of the names list; none while the list is empty or nothing is selected.
-std::optional<std::string> SelectedPlaylist()
+std::optional<TListedPlaylist> SelectedPlaylist()
 {
     const QList<QListWidgetItem*> items = MainForm->PlaylistListBox->selectedItems();
     if (items.isEmpty()) return std::nullopt;
-    return FromQt(items.front()->text());
+    const QListWidgetItem* item = items.front();
+    return TListedPlaylist{
+        FromQt(item->text()),
+        PlaylistFileOfListed(MainForm->ProgramDir,
+                             item->data(ListedFileRole).toByteArray().toStdString())};
 }
 
 std::string PlaylistFileOf(const std::string& name)
@@ -261,6 +302,10 @@ void TMainForm::CreatePlaylistPanel()
     // The user's choice (mouse or keyboard); the program's own selections are made quietly.
     connect(PlaylistListBox, &QListWidget::itemSelectionChanged, this,
             [this] { CallHandler([this] { PlaylistListBoxClick(); }); });
+    const auto* press = new TSelectedItemPress(PlaylistListBox);
+    connect(PlaylistListBox, &QListWidget::itemClicked, this, [this, press] {
+        if (press->OnSelectedItem()) CallHandler([this] { PlaylistListBoxClick(); });
+    });
     PlayListGrid->OnClick = [this] { SongGridClick(); };
     PlayListGrid->OnDblClick = [this] { SongGridDblClick(); };
 }
@@ -285,13 +330,16 @@ void LoadPlaylistNames()
         form.PlaylistListBox->clear();
     }
     WriteHeaderRow(form.PlayListGrid);
-    const std::vector<std::string> names = ListPlaylistNames(form.ProgramDir);
+    const std::vector<std::string> files = ListPlaylistFiles(form.ProgramDir);
     {
         const QSignalBlocker quiet(form.PlaylistListBox);
-        for (const auto& name : names) form.PlaylistListBox->addItem(ToQt(name));
+        for (const auto& file : files) {
+            auto* item = new QListWidgetItem(ToQt(PlaylistNameOf(file)), form.PlaylistListBox);
+            item->setData(ListedFileRole, QByteArray::fromStdString(file));
+        }
     }
     std::optional<std::string> chosen;
-    if (!names.empty()) chosen = names.front();
+    if (!files.empty()) chosen = PlaylistNameOf(files.front());
     if (auto inTree = PlaylistSelectedInTree()) chosen = std::move(inTree);
     SelectNameQuietly(chosen);
     form.PlaylistListBoxClick();
@@ -302,10 +350,10 @@ void TMainForm::PlaylistListBoxClick()
     const TClickDetached quiet(PlayListGrid);
     PlayListGrid->SetRowCount(1);
     WriteHeaderRow(PlayListGrid);
-    const auto name = SelectedPlaylist();
-    if (!name) return;
+    const auto playlist = SelectedPlaylist();
+    if (!playlist) return;
 
-    const std::vector<std::string> lines = ReadPlaylist(PlaylistFileOf(*name));
+    const std::vector<std::string> lines = ReadPlaylist(playlist->file);
     const std::vector<TPlaylistRow> rows = PlaylistRows(Library, lines);
     if (rows.empty()) return;
     PlayListGrid->SetRowCount(static_cast<int>(rows.size()) + 1);
@@ -323,22 +371,22 @@ void TMainForm::PlaylistListBoxClick()
 
 void TMainForm::AddSongButtonClick()
 {
-    const auto name = SelectedPlaylist();
-    if (!name) return;
+    const auto playlist = SelectedPlaylist();
+    if (!playlist) return;
     std::vector<std::string> files;
     for (int row = std::max(SongGrid->SelectionTop(), 1); row <= SongGrid->SelectionBottom(); ++row)
         files.push_back(SongGrid->Cells(FileColumn, row));
-    AppendPlaylistLines(PlaylistFileOf(*name), files);
+    AppendPlaylistLines(playlist->file, files);
     PlaylistListBoxClick();
 }
 
 void TMainForm::DeleteSongButtonClick()
 {
-    const auto name = SelectedPlaylist();
-    if (!name || PlayListGrid->Row() == 0) return;
+    const auto playlist = SelectedPlaylist();
+    if (!playlist || PlayListGrid->Row() == 0) return;
     const int row = PlayListGrid->Row();
     const std::string file = PlayListGrid->Cells(FileColumn, row);
-    DeletePlaylistLines(PlaylistFileOf(*name), file);
+    DeletePlaylistLines(playlist->file, file);
     PlaylistListBoxClick();
     if (PlayListGrid->RowCount() > 1)
         PlayListGrid->SetRow(std::min(row, PlayListGrid->RowCount() - 1));
@@ -378,13 +426,13 @@ void TMainForm::PlayListNameCancelButtonClick()
 
 void TMainForm::DeletePlaylistButtonClick()
 {
-    const auto name = SelectedPlaylist();
-    if (!name) return;
-    const std::string question = "Delete Playlist: " + *name + "\r" + "Are you sure?";
+    const auto playlist = SelectedPlaylist();
+    if (!playlist) return;
+    const std::string question = "Delete Playlist: " + playlist->name + "\r" + "Are you sure?";
     if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
         TModalResult::mrYes)
         return;
-    RemovePlaylistFile(PlaylistFileOf(*name));  // a file that stays is not reported
+    RemovePlaylistFile(playlist->file);  // a file that stays is not reported
     LoadPlaylistNames();
 }
 

@@ -1,4 +1,5 @@
 // The settings file: read at start-up into the window's components, written at shut-down.
+#include "platform/core/FileReplace.h"
 #include "player/Cantoviamain.h"
 #include "player/rules/SettingsFile.h"
 
@@ -55,6 +56,7 @@ void TMainForm::ReadSettingsFile()
         failure = std::current_exception();
     }
     ApplyFound(*this, found);
+    SettingsReadFailed = failure != nullptr;
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -62,6 +64,7 @@ void TMainForm::ReadSettingsFile()
 // closed, so nothing in it is visible on the screen.
 void TMainForm::WriteSettingsFile()
 {
+    if (SettingsReadFailed) throw CannotCreateFileError(SettingsFileName());
     TSettingsValues values;
     values.MusicPath = MusicPath;
     values.Top = Top();

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 [[noreturn]] void Fail(const std::string& what, const std::string& name, int error)
@@ -54,6 +53,11 @@ bool TTextReader::ReadLine(std::string& line)
     }
 }
 
+long TTextReader::Position()
+{
+    return std::ftell(file_);
+}
+
 std::vector<std::string> ReadTextLines(const std::string& fileName)
 {
     TTextReader reader(fileName);
@@ -63,43 +67,28 @@ std::vector<std::string> ReadTextLines(const std::string& fileName)
     return lines;
 }
 
-TTextWriter::TTextWriter(const std::string& fileName) : name_(fileName)
-{
-    tempName_ = fileName + ".tmp-" + std::to_string(::getpid());
-    file_ = std::fopen(tempName_.c_str(), "wb");
-    if (!file_) Fail("Cannot create file", fileName, errno);
-}
+TTextWriter::TTextWriter(const std::string& fileName) : file_(fileName) {}
 
-TTextWriter::~TTextWriter()
+TTextWriter::~TTextWriter() = default;
+
+void TTextWriter::Flush()
 {
-    if (file_) {
-        std::fclose(file_);
-        std::remove(tempName_.c_str());
-    }
+    file_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
 }
 
 void TTextWriter::WriteLine(const std::string& line)
 {
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fwrite("\r\n", 1, 2, file_) != 2)
-        Fail("Write error in file", name_, errno);
+    constexpr std::size_t FlushSize = 64 * 1024;
+    buffer_ += line;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= FlushSize) Flush();
 }
 
 void TTextWriter::Commit()
 {
-    std::FILE* f = file_;
-    file_ = nullptr;
-    const bool written = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    const int error = errno;
-    if (std::fclose(f) != 0 || !written) {
-        std::remove(tempName_.c_str());
-        Fail("Write error in file", name_, error);
-    }
-    if (std::rename(tempName_.c_str(), name_.c_str()) != 0) {
-        const int renameError = errno;
-        std::remove(tempName_.c_str());
-        Fail("Cannot replace file", name_, renameError);
-    }
+    Flush();
+    file_.Commit();
 }
 
 void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines)

@@ -2,8 +2,10 @@
 // Line-oriented single-byte text files, the one reader and writer of the program.
 // Reading: a line ends at LF or CR LF, a CR that no LF follows is dropped, a Ctrl-Z at the
 // start of a line ends the file. Writing: every line ends with CR LF, and the file is
-// written beside its target and renamed over it, so a failed write keeps the old file.
+// replaced whole by TFileReplacement, so a failed write keeps the old file.
 // All errors raise EInOutError with the file's name in the text.
+#include "platform/core/FileReplace.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ public:
     // Next line without its end; false at the end of the file.
     bool ReadLine(std::string& line);
     bool Eof();
+    // Offset of the first byte not yet read: after ReadLine, the start of the next line.
+    long Position();
 
 private:
     std::FILE* file_ = nullptr;
@@ -30,7 +34,8 @@ std::vector<std::string> ReadTextLines(const std::string& fileName);
 // Collects lines and commits them all at once by renaming a temporary file over the target.
 class TTextWriter {
 public:
-    explicit TTextWriter(const std::string& fileName);  // raises EInOutError if it can't create
+    // Raises EInOutError "Cannot create file <name>" where TFileReplacement refuses.
+    explicit TTextWriter(const std::string& fileName);
     ~TTextWriter();                                     // an uncommitted file is discarded
     TTextWriter(const TTextWriter&) = delete;
     TTextWriter& operator=(const TTextWriter&) = delete;
@@ -39,9 +44,10 @@ public:
     void Commit();  // flush, close, rename over the target; raises EInOutError on failure
 
 private:
-    std::FILE* file_ = nullptr;
-    std::string name_;
-    std::string tempName_;
+    void Flush();
+
+    TFileReplacement file_;
+    std::string buffer_;
 };
 
 void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines);

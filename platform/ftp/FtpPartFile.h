@@ -1,14 +1,17 @@
 #pragma once
-// The local file of one fetch: written under a temporary name beside its target and renamed
-// over the target only by Commit, so a fetch that breaks off keeps the earlier file. An
-// uncommitted temporary file is removed when the object goes. Errors raise EInOutError.
+// The local file of one fetch: written into an exclusive temporary file beside its target
+// and renamed over the target only by Commit, so a fetch that breaks off keeps the earlier
+// file. It replaces the target the way every whole-file rewrite of the program does
+// (TFileReplacement): a target the user may not write is refused before the transfer, a link
+// stays a link, the mode is kept. Errors raise EInOutError.
+#include "platform/core/FileReplace.h"
+
 #include <cstddef>
 #include <string>
 
 class TFtpPartFile {
 public:
     explicit TFtpPartFile(const std::string& target);  // creates the temporary file
-    ~TFtpPartFile();
     TFtpPartFile(const TFtpPartFile&) = delete;
     TFtpPartFile& operator=(const TFtpPartFile&) = delete;
 
@@ -16,9 +19,5 @@ public:
     void Commit();  // flush to disk, close, rename over the target
 
 private:
-    void Discard();
-
-    std::string target_;
-    std::string tempName_;
-    int fd_ = -1;
+    TFileReplacement file_;  // an uncommitted temporary file goes with it
 };

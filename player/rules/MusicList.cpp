@@ -52,7 +52,7 @@ std::vector<int> MusicListEntries(const TLibrary& library, const TMusicListSelec
 {
     if (selection.IsPlaylist)
         return PlaylistEntries(library,
-                               ReadPlaylist(PlaylistFileName(programDir, selection.SubGroup)));
+                               ReadPlaylist(PlaylistFileOfName(programDir, selection.SubGroup)));
 
     const bool anyArtist = selection.Group == AllFilesText;
     const bool anyAlbum = selection.SubGroup.empty();

@@ -1,14 +1,60 @@
 #include "player/rules/PlaylistFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileReplace.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& name, int error)
+{
+    throw EInOutError(what + " " + name + ": " + std::strerror(error));
+}
+
+// Closes the descriptor on every way out.
+class TFd {
+public:
+    explicit TFd(int fd) : fd_(fd) {}
+    ~TFd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string ReadFileBytes(const std::string& fileName)
+{
+    TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) Fail("Cannot open file", fileName, errno);
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Fail("Read error in file", fileName, errno);
+        if (got == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
 
 std::string PlaylistFolder(const std::string& programDir)
 {
@@ -20,12 +66,35 @@ std::string PlaylistNameOf(const std::string& fileName)
     return fileName.substr(0, fileName.find('.'));
 }
 
+std::vector<std::string> ListPlaylistFiles(const std::string& programDir)
+{
+    return FindFiles(PlaylistFolder(programDir), "*.txt");
+}
+
 std::vector<std::string> ListPlaylistNames(const std::string& programDir)
 {
     std::vector<std::string> names;
-    for (const auto& file : FindFiles(PlaylistFolder(programDir), "*.txt"))
-        names.push_back(PlaylistNameOf(file));
+    for (const auto& file : ListPlaylistFiles(programDir)) names.push_back(PlaylistNameOf(file));
     return names;
+}
+
+std::string PlaylistFileOfListed(const std::string& programDir, const std::string& listedFile)
+{
+    const std::string name = PlaylistNameOf(listedFile);
+    // The mask matched "*.txt": with its first dot four from the end, the name is the file's
+    // own name in another case.
+    if (listedFile.size() == name.size() + 4)
+        return PlaylistFolder(programDir) + PathDelim + listedFile;
+    return PlaylistFileName(programDir, name);
+}
+
+std::string PlaylistFileOfName(const std::string& programDir, const std::string& name)
+{
+    const std::string exact = PlaylistFileName(programDir, name);
+    if (FileExists(exact)) return exact;
+    for (const auto& listed : ListPlaylistFiles(programDir))
+        if (PlaylistNameOf(listed) == name) return PlaylistFileOfListed(programDir, listed);
+    return exact;
 }
 
 std::string PlaylistFileName(const std::string& programDir, const std::string& name)
@@ -56,16 +125,56 @@ void CreatePlaylistFile(const std::string& fileName)
 
 void AppendPlaylistLines(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    std::vector<std::string> all = ReadPlaylist(fileName);
-    all.insert(all.end(), lines.begin(), lines.end());
-    WritePlaylist(fileName, all);
+    if (lines.empty()) return;
+    // No O_CREAT: a playlist removed meanwhile is not made again.
+    TFd fd(::open(fileName.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
+    if (fd.get() < 0) Fail("Cannot open file", fileName, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail("Cannot open file", fileName, errno);
+    if (!S_ISREG(st.st_mode)) Fail("Cannot open file", fileName, EISDIR);
+
+    std::string bytes;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd.get(), &last, 1, st.st_size - 1) != 1)
+        Fail("Read error in file", fileName, errno);
+    if (last != '\n') bytes = "\r\n";
+    for (const auto& line : lines) bytes += line + "\r\n";
+
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t written = ::write(fd.get(), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            (void)::ftruncate(fd.get(), st.st_size);  // no half line stays behind
+            Fail("Write error in file", fileName, error);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd.get()) != 0) Fail("Write error in file", fileName, errno);
+    if (::close(fd.release()) != 0) Fail("Write error in file", fileName, errno);
 }
 
 void DeletePlaylistLines(const std::string& fileName, const std::string& file)
 {
-    std::vector<std::string> lines = ReadPlaylist(fileName);
-    std::erase(lines, file);
-    WritePlaylist(fileName, lines);
+    // The old file is checked for the right to replace it before anything else.
+    TFileReplacement replacement(fileName);
+    const std::string bytes = ReadFileBytes(fileName);
+    // The reader decides where each line ends; its offsets cut the bytes into lines.
+    TTextReader reader(fileName);
+    std::string kept;
+    std::size_t begin = 0;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        const auto end = std::min(static_cast<std::size_t>(reader.Position()), bytes.size());
+        if (line != file) kept.append(bytes, begin, end - begin);
+        begin = end;
+    }
+    kept.append(bytes, begin, std::string::npos);
+    replacement.Write(kept.data(), kept.size());
+    replacement.Commit();
 }
 
 bool RemovePlaylistFile(const std::string& fileName)

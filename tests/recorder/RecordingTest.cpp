@@ -4,11 +4,15 @@
 #include "platform/core/TextFile.h"
 #include "platform/ui/Dispatch.h"
 #include "tests/recorder/RecorderFixture.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -257,6 +261,55 @@ TEST_F(RecordingTest, AFailedSaveShowsTheErrorAndChangesNothing)
 
     // Once the folder is back, Stop can be pressed again.
     temp.MakeFolder("program/lyrics");
+    MainForm->StopButtonClick();
+    EXPECT_EQ(TempFolder::ReadFile(OwlsFile()), "0000100 one\r\n0000200 two\r\n");
+}
+
+// Run as an ordinary user: a lyrics file the user protected is not replaced, and Stop says
+// it could not be created instead of "Lyrics saved for ...".
+TEST_F(RecordingTest, AProtectedLyricsFileIsKeptAndTheSaveIsRefused)
+{
+    const struct Case {
+        const char* name;
+        std::optional<unsigned> fileMode;  // nullopt: no lyrics file yet
+        unsigned folderMode;
+    } cases[] = {
+        {"write-protected", 0444, 0755},
+        {"mode 000", 0000, 0755},
+        {"read-only lyrics folder", 0644, 0555},
+        {"new file in a read-only lyrics folder", std::nullopt, 0555},
+    };
+    StampAt(100);
+    StampAt(200);
+    const std::string folder = programDir + "/lyrics";
+    for (const Case& c : cases) {
+        std::filesystem::remove(OwlsFile());
+        if (c.fileMode)
+            temp.WriteFile("program/lyrics/night owls - blue harbour.lyr", "0000001 old\r\n");
+        GiveToUnprivilegedUser(temp.Path());
+        if (c.fileMode) ::chmod(OwlsFile().c_str(), *c.fileMode);
+        ::chmod(folder.c_str(), c.folderMode);
+        const std::string outcome = RunUnprivileged([this] {
+            dialogs->shown.clear();
+            CallHandler([] { MainForm->StopButtonClick(); });
+            std::string texts;
+            for (const auto& box : dialogs->shown) texts += box.kind + ": " + box.text + "\n";
+            return texts + "RecordIndex " + std::to_string(MainForm->RecordIndex);
+        });
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(outcome, "error: Cannot create file " + OwlsFile() + "\nRecordIndex 2") << c.name;
+        if (c.fileMode) {
+            struct stat st {};
+            ASSERT_EQ(::stat(OwlsFile().c_str(), &st), 0) << c.name;
+            EXPECT_EQ(st.st_mode & 07777, *c.fileMode) << c.name;
+            ::chmod(OwlsFile().c_str(), 0644);
+            EXPECT_EQ(TempFolder::ReadFile(OwlsFile()), "0000001 old\r\n") << c.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(OwlsFile())) << c.name;
+        }
+        EXPECT_EQ(FindFiles(folder, ".*"), std::vector<std::string>{}) << c.name;
+    }
+    // The same recording saves once the file may be written.
     MainForm->StopButtonClick();
     EXPECT_EQ(TempFolder::ReadFile(OwlsFile()), "0000100 one\r\n0000200 two\r\n");
 }

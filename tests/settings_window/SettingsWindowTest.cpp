@@ -1,11 +1,14 @@
 // The settings file at window level: start-up applies each value to its component, shut-down
 // writes the 18 lines, and the next start restores them.
+#include "platform/core/FileSystem.h"
 #include "platform/core/TextFile.h"
 #include "platform/ui/Application.h"
 #include "player/Cantoviamain.h"
 #include "player/ProgramMain.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/support_ui/MainWindowFixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -165,20 +168,74 @@ TEST_F(SettingsWindowTest, TheKeptHeightLeavesOutAShownLyricsPanel)
     }
 }
 
-TEST_F(SettingsWindowTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
+// A whole run as an ordinary user, on a settings file the user protected: whatever start-up
+// could read stays in effect, and exit refuses to replace the file and says so.
+TEST_F(SettingsWindowTest, AProtectedFileIsNeverReplacedAndExitSaysSo)
 {
-    WriteSettings({"musicpath=" + MusicPathOfMusicFolder(), "width=640"});
-    const std::string oldFile = temp.ReadFile(IniFile());
+    const struct Case {
+        const char* name;
+        unsigned fileMode, folderMode;
+        bool startUpFails;
+        bool refused;
+    } cases[] = {
+        {"write-protected", 0444, 0755, false, true},
+        {"mode 000", 0000, 0755, true, true},
+        // Writable but unreadable: exit would write defaults over settings it never read.
+        {"unreadable", 0200, 0755, true, true},
+        {"read-only program folder", 0644, 0555, false, true},
+        {"writable", 0600, 0755, false, false},
+    };
+    for (const Case& c : cases) {
+        WriteSettings({"musicpath=" + MusicPathOfMusicFolder(), "width=640"});
+        const std::string oldFile = temp.ReadFile(IniFile());
+        GiveToUnprivilegedUser(temp.Path());
+        ::chmod(IniFile().c_str(), c.fileMode);
+        ::chmod(programDir.c_str(), c.folderMode);
+        const std::string boxes = RunUnprivileged([this] {
+            CreateAndStart();
+            MainForm->SetWidth(777);
+            DestroyProgramWindows();
+            std::string texts;
+            for (const auto& box : dialogs->shown) texts += box.kind + ": " + box.text + "\n";
+            return texts;
+        });
+        ::chmod(programDir.c_str(), 0755);
+        struct stat st {};
+        ASSERT_EQ(::stat(IniFile().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode) << c.name;
+        ::chmod(IniFile().c_str(), 0644);
+
+        std::string expected;
+        if (c.startUpFails)
+            expected += "error: Cannot open file " + IniFile() + ": Permission denied\n";
+        if (c.refused) expected += "error: Cannot create file " + IniFile() + "\n";
+        EXPECT_EQ(boxes, expected) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(temp.ReadFile(IniFile()), oldFile) << c.name;
+        } else {
+            const auto lines = ReadTextLines(IniFile());
+            ASSERT_EQ(lines.size(), 18u) << c.name;
+            EXPECT_EQ(lines[4], "width=777") << c.name;
+        }
+        EXPECT_EQ(FindFiles(programDir, ".*"), std::vector<std::string>{}) << c.name;
+    }
+}
+
+TEST_F(SettingsWindowTest, ALinkedFileStaysALinkAndKeepsItsMode)
+{
+    const std::string real = temp.WriteFile("dotfiles/cantovia.ini", "width=640\r\n");
+    ::chmod(real.c_str(), 0600);
+    std::filesystem::create_symlink("../dotfiles/cantovia.ini", IniFile());
     CreateAndStart();
+    EXPECT_EQ(MainForm->Width(), 640);
     MainForm->SetWidth(777);
-    // The writer creates its file beside the old one under this name: a folder there makes
-    // the write fail before the old file is touched.
-    std::filesystem::create_directory(IniFile() + ".tmp-" + std::to_string(::getpid()));
     DestroyProgramWindows();
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].kind, "error");
-    EXPECT_NE(dialogs->shown[0].text.find("Cantovia.ini"), std::string::npos);
-    EXPECT_EQ(temp.ReadFile(IniFile()), oldFile);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(IniFile()));
+    const auto lines = ReadTextLines(real);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[4], "width=777");
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(SettingsWindowTest, AProgramFolderThatCannotTakeTheFileShowsTheError)
