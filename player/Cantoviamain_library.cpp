@@ -26,7 +26,9 @@ TID3v1& MainTag()
 TLibraryScan MakeScan()
 {
     return TLibraryScan(MainForm->Library, MainTag(), MainForm->ProgramDir,
-                        [](const std::string& text) { Dialogs().ShowMessage(text); });
+                        [](const std::string& text, const std::string& path) {
+                            Dialogs().ShowMessage(TBoxText(text).Path(path));
+                        });
 }
 
 void WithScan(const std::function<void(TLibraryScan&)>& work)
@@ -61,7 +63,7 @@ void AddPlaylistNodes(TTreeView& tree, const std::string& programDir)
     tree.AddRoot(PlaylistsText, NoteImage);
     // Looked up afresh for every name: a playlist named "Playlists" takes the ones after it.
     for (const auto& name : ListPlaylistNames(programDir))
-        tree.AddChild(FindTreeNode(PlaylistsText), name, NoteImage);
+        TTreeView::ShowAsPath(tree.AddChild(FindTreeNode(PlaylistsText), name, NoteImage));
     tree.EndUpdate();
 }
 

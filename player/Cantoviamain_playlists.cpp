@@ -95,12 +95,28 @@ public:
 
 // --- the panel's state ---
 
+// A name of the list is a file's name: shown as the file system spells it, its bytes kept
+// beside the shown text so that it names the same file however it is shown.
+constexpr int NameBytesRole = Qt::UserRole;
+
+void AddNameItem(QListWidget* list, const std::string& name)
+{
+    auto* item = new QListWidgetItem(ShownPath(name));
+    item->setData(NameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    list->addItem(item);
+}
+
+std::string NameOfItem(const QListWidgetItem* item)
+{
+    return item->data(NameBytesRole).toByteArray().toStdString();
+}
+
 // The selected item of the names list; none while the list is empty or nothing is selected.
 std::optional<std::string> SelectedPlaylist()
 {
     const QList<QListWidgetItem*> items = MainForm->PlaylistListBox->selectedItems();
     if (items.isEmpty()) return std::nullopt;
-    return FromQt(items.front()->text());
+    return NameOfItem(items.front());
 }
 
 std::string PlaylistFileOf(const std::string& name)
@@ -140,7 +156,7 @@ void SelectNameQuietly(const std::optional<std::string>& name)
     list->setCurrentItem(nullptr);
     if (!name) return;
     for (int i = 0; i < list->count(); ++i) {
-        if (FromQt(list->item(i)->text()) == *name) {
+        if (NameOfItem(list->item(i)) == *name) {
             list->setCurrentRow(i);
             list->item(i)->setSelected(true);
             return;
@@ -235,6 +251,7 @@ void TMainForm::CreatePlaylistPanel()
 
     PlayListGrid = new TStringGrid(ColumnCount, Splitter2);
     WriteHeaderRow(PlayListGrid);
+    PlayListGrid->SetPathColumn(ColumnCount - 1);  // FILE
     Splitter2->addWidget(PlayListLeftPanel);
     Splitter2->addWidget(PlayListGrid);
     Splitter2->setStretchFactor(1, 1);
@@ -288,7 +305,7 @@ void LoadPlaylistNames()
     const std::vector<std::string> names = ListPlaylistNames(form.ProgramDir);
     {
         const QSignalBlocker quiet(form.PlaylistListBox);
-        for (const auto& name : names) form.PlaylistListBox->addItem(ToQt(name));
+        for (const auto& name : names) AddNameItem(form.PlaylistListBox, name);
     }
     std::optional<std::string> chosen;
     if (!names.empty()) chosen = names.front();
@@ -380,7 +397,7 @@ void TMainForm::DeletePlaylistButtonClick()
 {
     const auto name = SelectedPlaylist();
     if (!name) return;
-    const std::string question = "Delete Playlist: " + *name + "\r" + "Are you sure?";
+    const TBoxText question = TBoxText("Delete Playlist: ").Path(*name).Text("\r" "Are you sure?");
     if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
         TModalResult::mrYes)
         return;

@@ -197,11 +197,11 @@ void TEditTagsForm::FileListChange()
     const std::string path = FileList->FileName();
     if (path.empty() || !ID3Tag) return;
     if (!FileExists(path)) {
-        Dialogs().ShowMessage("The file does not exist: " + path);
+        Dialogs().ShowMessage(TBoxText("The file does not exist: ").Path(path));
         return;
     }
     if (!ID3Tag->ReadFromFile(path)) {
-        Dialogs().ShowMessage("Can not read tag from the file: " + path);
+        Dialogs().ShowMessage(TBoxText("Can not read tag from the file: ").Path(path));
         return;
     }
     if (!ID3Tag->Exists()) {
@@ -234,7 +234,7 @@ void TEditTagsForm::SaveButtonClick()
 
     const std::string path = FileList->FileName();
     const bool saved = FileExists(path) && ID3Tag->SaveToFile(path);
-    if (!saved) Dialogs().ShowMessage("Can not save tag to the file: " + path);
+    if (!saved) Dialogs().ShowMessage(TBoxText("Can not save tag to the file: ").Path(path));
     FileListChange();  // the fields show what the file now holds
     if (MainForm) MainForm->TagsChanged = true;
 }
@@ -246,7 +246,7 @@ void TEditTagsForm::RemoveButtonClick()
     if (FileExists(path) && ID3Tag->RemoveFromFile(path))
         ClearFields();
     else
-        Dialogs().ShowMessage("Can not remove tag from the file: " + path);
+        Dialogs().ShowMessage(TBoxText("Can not remove tag from the file: ").Path(path));
     if (MainForm) MainForm->TagsChanged = true;
 }
 

@@ -97,7 +97,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return ToQt(Cell(index.column(), index.row() + 1));
+        const std::string cell = Cell(index.column(), index.row() + 1);
+        return index.column() == m_pathColumn ? ShownPath(cell) : ToQt(cell);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -171,6 +172,12 @@ public:
     }
 
     void SetSource(const TGridSource* source) { m_source = source; }
+    void SetPathColumn(int col)
+    {
+        m_pathColumn = col;
+        if (!m_rows.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, m_colCount - 1));
+    }
+    int PathColumn() const { return m_pathColumn; }
     const TGridSource* Source() const { return m_source; }
 
 private:
@@ -185,6 +192,7 @@ private:
     std::vector<std::string> m_header;
     std::vector<TRow> m_rows;
     const TGridSource* m_source = nullptr;
+    int m_pathColumn = -1;
 };
 
 TStringGrid::TStringGrid(int colCount, QWidget* parent)
@@ -390,6 +398,17 @@ void TStringGrid::SetDefaultRowHeight(int height)
     verticalHeader()->setDefaultSectionSize(std::max(height, 1));
     horizontalHeader()->updateGeometry();
     updateGeometries();
+}
+
+void TStringGrid::SetPathColumn(int col)
+{
+    if (col != -1) CheckCol(col);
+    m_model->SetPathColumn(col);
+}
+
+int TStringGrid::PathColumn() const
+{
+    return m_model->PathColumn();
 }
 
 void TStringGrid::SetColor(const QColor& color)

@@ -140,6 +140,11 @@ std::string TTreeView::Text(const TTreeNode* node)
     return bytes.toByteArray().toStdString();
 }
 
+void TTreeView::ShowAsPath(TTreeNode* node)
+{
+    node->setText(0, ShownPath(Text(node)));
+}
+
 int TTreeView::ImageIndex(const TTreeNode* node)
 {
     const QVariant image = node->data(0, kImageRole);

@@ -45,6 +45,9 @@ public:
     void SetSelected(TTreeNode* node);
 
     static std::string Text(const TTreeNode* node);
+    // Shows the node's text as the file system spells it (a name taken from a file's name);
+    // Text() stays the bytes it was made with.
+    static void ShowAsPath(TTreeNode* node);
     static int ImageIndex(const TTreeNode* node);
     void SetImageIndex(TTreeNode* node, int imageIndex);
     // 0 for a root.

@@ -31,7 +31,7 @@ public:
     std::function<void()> during;
     int nestedBoxes = 0;
 
-    void ShowMessage(const std::string& text) override
+    void ShowMessage(const TBoxText& text) override
     {
         TScriptedDialogs::ShowMessage(text);
         if (inside_) {
