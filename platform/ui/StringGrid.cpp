@@ -1,12 +1,14 @@
 #include "platform/ui/StringGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -440,6 +442,13 @@ void TStringGrid::ApplyPalette()
     }
     setPalette(pal);
     horizontalHeader()->setPalette(pal);
+    // The scroll bars keep the application's look, the one of the tree beside the grid: on
+    // the grid's colours they would be black on black, with no visible position.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        QPalette plain = QApplication::palette(bar);
+        plain.setResolveMask(~QPalette::ResolveMask(0));  // nothing inherited from the grid
+        bar->setPalette(plain);
+    }
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }

@@ -37,6 +37,8 @@ TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent)
                 [this] { CheckSelection(); }),
         connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { CheckSelection(); }),
         connect(model(), &QAbstractItemModel::modelReset, this, [this] { CheckSelection(); }),
+        connect(this, &QTreeView::collapsed, this,
+                [this](const QModelIndex& index) { SelectCollapsedAncestor(itemFromIndex(index)); }),
     };
 }
 
@@ -236,6 +238,20 @@ QItemSelectionModel::SelectionFlags TTreeView::selectionCommand(const QModelInde
         return QItemSelectionModel::NoUpdate;
     }
     return flags;
+}
+
+void TTreeView::SelectCollapsedAncestor(TTreeNode* collapsed)
+{
+    // The selection, or the current node where a collapse took the selection away.
+    TTreeNode* inside = Selected();
+    if (!inside) inside = currentItem();
+    if (!collapsed || !inside || inside == collapsed) return;
+    for (TTreeNode* p = inside->parent(); p; p = p->parent()) {
+        if (p == collapsed) {
+            SetSelected(collapsed);
+            return;
+        }
+    }
 }
 
 void TTreeView::CheckSelection()

@@ -6,7 +6,8 @@
 // The change event is raised on every change of the selected node, whoever makes it: the
 // user, SetSelected, Delete or Clear (the node is then nullptr). Between BeginUpdate and
 // EndUpdate the tree neither repaints nor raises it; EndUpdate raises it once when the
-// selection differs from before. Events run through CallHandler. UI thread only.
+// selection differs from before. Collapsing a node that holds the selected node below it
+// selects the collapsed node, which raises the event. Events run through CallHandler. UI thread only.
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -81,6 +82,8 @@ protected:
 private:
     TTreeNode* NewNode(const std::string& text, int imageIndex) const;
     void ApplyImage(TTreeNode* node) const;
+    // A collapse that hides the selected node moves the selection to the collapsed node.
+    void SelectCollapsedAncestor(TTreeNode* collapsed);
     // Raises the change event when the selection differs from the one last reported.
     void CheckSelection();
 
