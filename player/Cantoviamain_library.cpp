@@ -7,6 +7,7 @@
 #include "player/rules/LibraryScan.h"
 #include "player/rules/PlaylistFile.h"
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -118,12 +119,19 @@ public:
         form_.SongGrid->OnClick = std::move(gridClick_);
         form_.Rebuilding = false;
         Screen->SetCursor(TCursor::crDefault);
+        // A song end that found the list emptied by this rebuild goes on now, with the
+        // handlers back in place; not after a rebuild that failed.
+        if (std::uncaught_exceptions() > uncaught_)
+            form_.SongEndAwaitsRebuild = false;
+        else
+            CallHandler(PlayNextAfterRebuild);
     }
     TRebuildScope(const TRebuildScope&) = delete;
     TRebuildScope& operator=(const TRebuildScope&) = delete;
 
 private:
     TMainForm& form_;
+    const int uncaught_ = std::uncaught_exceptions();
     std::function<void(TTreeNode*)> treeChange_;
     std::function<void()> gridClick_;
 };
