@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 TEditTagsForm* EditTagsForm = nullptr;
 
@@ -87,7 +88,7 @@ TEditTagsForm::TEditTagsForm()
     OnShow = [this] {
         CenterOver(MainForm);
         CloseButton->setFocus();
-        FormActivate();
+        ActivateWhenOnScreen();
     };
     OnClose = [this] { FormClose(); };
     OnKeyEscape = [this] { CloseButtonClick(); };
@@ -165,6 +166,36 @@ void TEditTagsForm::FormCreate()
     GenreComboBox->addItem(QString());
     for (const std::string& name : GenreNames) GenreComboBox->addItem(ToQt(name));
     ClearFields();
+}
+
+void TEditTagsForm::ActivateWhenOnScreen()
+{
+    QWindow* window = windowHandle();
+    activationPending_ = true;
+    if (!window || window->isExposed()) {
+        RunPendingActivation();
+        return;
+    }
+    window->installEventFilter(this);
+}
+
+bool TEditTagsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* window = windowHandle();
+    if (activationPending_ && watched == window && event->type() == QEvent::Expose &&
+        window->isExposed()) {
+        window->removeEventFilter(this);
+        // After the expose has been handled: the window is painted before a box covers it.
+        QMetaObject::invokeMethod(this, &TEditTagsForm::RunPendingActivation, Qt::QueuedConnection);
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TEditTagsForm::RunPendingActivation()
+{
+    if (!activationPending_ || !isVisible()) return;
+    activationPending_ = false;
+    CallHandler([this] { FormActivate(); });
 }
 
 void TEditTagsForm::FormActivate()

@@ -16,7 +16,12 @@ std::unique_ptr<TDialogs>& Installed()
     return dialogs;
 }
 
-QWidget* Owner() { return QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm(); }
+// The modal window being shown (a box opened by it stands over it), else the active window.
+QWidget* Owner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm();
+}
 
 QString BoxTitle() { return ToQt(Application->Title()); }
 
