@@ -25,22 +25,35 @@ QWidget* Owner()
 
 QString BoxTitle() { return ToQt(Application->Title()); }
 
-// Offers a line break after every path separator and inside any run of characters without
-// one that is longer than a box line could hold: the box wraps only where it may break.
+// Offers line breaks inside words too long for a line of the box (a path has no blanks):
+// after each path separator, and within a piece that is still too long. Shorter words keep
+// their breaks at blanks only.
 QString Wrappable(const QString& text)
 {
-    constexpr int LongestRun = 40;
+    constexpr int LongWord = 50;
     constexpr QChar ZeroWidthSpace(0x200B);
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    int run = 0;
-    for (const QChar c : text) {
-        out += c;
-        run = c.isSpace() ? 0 : run + 1;
-        if (c == '/' || c == '\\' || run >= LongestRun) {
-            out += ZeroWidthSpace;
-            run = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (word.size() <= LongWord) {
+            out += word;
+        } else {
+            int piece = 0;
+            for (const QChar c : word) {
+                out += c;
+                ++piece;
+                if (c == '/' || c == '\\' || piece >= LongWord) {
+                    out += ZeroWidthSpace;
+                    piece = 0;
+                }
+            }
         }
+        while (end < text.size() && text.at(end).isSpace()) out += text.at(end++);
+        start = end;
     }
     return out;
 }
