@@ -1,4 +1,6 @@
 // The real boxes: a long path without blanks wraps, so the whole text can be read.
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -70,6 +73,24 @@ TEST(MessageBoxTest, ShortTextsAndProgramTextsAreShownAsTheyAre)
     const TBoxText mixed = TBoxText("Lyrics saved for Bj\xf6rk: ").Path("/a/Bj\xc3\xb6rk");
     EXPECT_EQ(mixed.Shown(), QString::fromUtf8("Lyrics saved for Björk: /a/Björk"));
     EXPECT_EQ(mixed.Bytes(), "Lyrics saved for Bj\xf6rk: /a/Bj\xc3\xb6rk");
+}
+
+TEST(MessageBoxTest, TheStandardErrorBoxShowsTheFailedFileAsTheFileSystemSpellsIt)
+{
+    auto scripted = std::make_unique<TScriptedDialogs>();
+    TScriptedDialogs* dialogs = scripted.get();
+    auto previous = SetDialogs(std::move(scripted));
+    // A path as the file system has it, and one made from single-byte tag texts.
+    Application->ShowException(EInOutError("Cannot create file /m/Bj\xc3\xb6rk/a.lyr: No such file"));
+    Application->ShowException(EInOutError("Cannot create file /l/bj\xf6rk - j\xf3ga.lyr: Denied"));
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[0].kind, "error");
+    EXPECT_EQ(dialogs->shown[0].shownText,
+              QString::fromUtf8("Cannot create file /m/Björk/a.lyr: No such file"));
+    EXPECT_EQ(dialogs->shown[1].shownText,
+              QString::fromUtf8("Cannot create file /l/björk - jóga.lyr: Denied"));
+    EXPECT_EQ(dialogs->shown[1].text, "Cannot create file /l/bj\xf6rk - j\xf3ga.lyr: Denied");
+    SetDialogs(std::move(previous));
 }
 
 }  // namespace
