@@ -73,7 +73,8 @@ void Rebuild(const TMusicCollection& collection, const std::string& musicPath, T
              TID3v1& tag)
 {
     ClearLibrary(library);
-    TLibraryScan scan(library, tag, collection.programDir, [](const std::string&, const std::string&) {});
+    TLibraryScan scan(library, tag, collection.programDir,
+                      [](const std::string&, const std::string&) {});
     scan.ScanMusicFolders(musicPath);
     SortLibrary(library);
     benchmark::DoNotOptimize(ArtistTreeShape(library, ListPlaylistNames(collection.programDir)));

@@ -397,7 +397,7 @@ void TMainForm::DeletePlaylistButtonClick()
 {
     const auto name = SelectedPlaylist();
     if (!name) return;
-    const TBoxText question = TBoxText("Delete Playlist: ").Path(*name).Text("\r" "Are you sure?");
+    const TBoxText question = TBoxText("Delete Playlist: ").Path(*name).Text("\rAre you sure?");
     if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
         TModalResult::mrYes)
         return;

@@ -3,8 +3,8 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/QtText.h"
 
-#include <QFontMetricsF>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -258,9 +258,8 @@ bool TImage::eventFilter(QObject* watched, QEvent* event)
     if (Held() && widget && widget != this) {
         // A modal window or a pop-up takes the mouse; other windows the program shows
         // meanwhile (the ticker, a tooltip) do not.
-        const bool grabbingWindowShown =
-            event->type() == QEvent::Show && widget->isWindow() &&
-            (widget->isModal() || widget->windowType() == Qt::Popup);
+        const bool grabbingWindowShown = event->type() == QEvent::Show && widget->isWindow() &&
+                                         (widget->isModal() || widget->windowType() == Qt::Popup);
         const bool releasedElsewhere = event->type() == QEvent::MouseButtonRelease;
         if (grabbingWindowShown || releasedElsewhere) LetGoLater();
     }

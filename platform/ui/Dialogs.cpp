@@ -95,7 +95,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QStrin
                                             const TBoxText& text,
                                             QMessageBox::StandardButtons buttons)
 {
-    auto box = std::make_unique<QMessageBox>(icon, title, Wrappable(text.Shown()), buttons, Owner());
+    auto box =
+        std::make_unique<QMessageBox>(icon, title, Wrappable(text.Shown()), buttons, Owner());
     box->setTextFormat(Qt::PlainText);
     return box;
 }
@@ -170,7 +171,8 @@ void TScriptedDialogs::ShowMessage(const TBoxText& text)
     shown.push_back({"message", text.Bytes(), TMsgDlgType::mtInformation, text.Shown()});
 }
 
-TModalResult TScriptedDialogs::MessageDlg(const TBoxText& text, TMsgDlgType type, TMsgDlgButtons buttons)
+TModalResult TScriptedDialogs::MessageDlg(const TBoxText& text, TMsgDlgType type,
+                                          TMsgDlgButtons buttons)
 {
     shown.push_back({"dialog", text.Bytes(), type, text.Shown()});
     if (answers.empty()) return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;

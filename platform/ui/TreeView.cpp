@@ -38,7 +38,7 @@ TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent)
         connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { CheckSelection(); }),
         connect(model(), &QAbstractItemModel::modelReset, this, [this] { CheckSelection(); }),
         connect(this, &QTreeView::collapsed, this,
-                [this](const QModelIndex& index) { SelectCollapsedAncestor(itemFromIndex(index)); }),
+                [this](const QModelIndex& node) { SelectCollapsedAncestor(itemFromIndex(node)); }),
     };
 }
 

@@ -7,7 +7,8 @@
 // user, SetSelected, Delete or Clear (the node is then nullptr). Between BeginUpdate and
 // EndUpdate the tree neither repaints nor raises it; EndUpdate raises it once when the
 // selection differs from before. Collapsing a node that holds the selected node below it
-// selects the collapsed node, which raises the event. Events run through CallHandler. UI thread only.
+// selects the collapsed node, which raises the event. Events run through CallHandler. UI thread
+// only.
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>

@@ -10,9 +10,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <string>

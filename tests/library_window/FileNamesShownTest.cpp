@@ -11,8 +11,8 @@ namespace {
 
 using FileNamesShownTest = LibraryWindowTest;
 
-const std::string Folder = "Bj\xc3\xb6rk";          // "Björk" in UTF-8
-const std::string Song = "j\xc3\xb3ga.mp3";         // "jóga.mp3"
+const std::string Folder = "Bj\xc3\xb6rk";                   // "Björk" in UTF-8
+const std::string Song = "j\xc3\xb3ga.mp3";                  // "jóga.mp3"
 const std::string Playlist = "Sommar p\xc3\xa5 v\xc3\xa4g";  // "Sommar på väg"
 
 QString Shown(int col, int row)
@@ -59,7 +59,8 @@ TEST_F(FileNamesShownTest, PlaylistNamesShowTheFileSystemsSpellingAndNameTheirFi
     QListWidget* names = MainForm->PlaylistListBox;
     QStringList shown;
     for (int i = 0; i < names->count(); ++i) shown << names->item(i)->text();
-    EXPECT_TRUE(shown.contains(QString::fromUtf8("Sommar på väg"))) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Sommar på väg")))
+        << shown.join("|").toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Café")));
 
     // The delete question names the playlist as shown; the answer No keeps its file.

@@ -3,11 +3,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTextLayout>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -81,7 +81,8 @@ TEST(MessageBoxTest, TheStandardErrorBoxShowsTheFailedFileAsTheFileSystemSpellsI
     TScriptedDialogs* dialogs = scripted.get();
     auto previous = SetDialogs(std::move(scripted));
     // A path as the file system has it, and one made from single-byte tag texts.
-    Application->ShowException(EInOutError("Cannot create file /m/Bj\xc3\xb6rk/a.lyr: No such file"));
+    Application->ShowException(
+        EInOutError("Cannot create file /m/Bj\xc3\xb6rk/a.lyr: No such file"));
     Application->ShowException(EInOutError("Cannot create file /l/bj\xf6rk - j\xf3ga.lyr: Denied"));
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[0].kind, "error");
