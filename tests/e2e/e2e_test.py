@@ -86,7 +86,7 @@ class Session:
         make_song(self.music, wav, "third.mp3", "Beta Group", "Third Time", "Noon", 1)
         # A song shorter than a rewind step, and enough songs that the list scrolls.
         short = os.path.join(self.temp, "short.wav")
-        write_tone(short, 2.5, 330.0)
+        write_tone(short, 2.9, 330.0)
         make_song(self.music, short, "short.mp3", "Gamma Trio", "Short Stop", "Dusk", 1)
         filler = os.path.join(self.temp, "filler.mp3")
         subprocess.run(["lame", "--quiet", "-b", "128", wav, filler], check=True)
