@@ -61,27 +61,27 @@ QString Wrappable(const QString& text)
 
 TBoxText& TBoxText::Text(const std::string& text)
 {
-    parts_.push_back({text, false});
+    pieces_.push_back({text, false});
     return *this;
 }
 
 TBoxText& TBoxText::Path(const std::string& path)
 {
-    parts_.push_back({path, true});
+    pieces_.push_back({path, true});
     return *this;
 }
 
 std::string TBoxText::Bytes() const
 {
     std::string bytes;
-    for (const Part& part : parts_) bytes += part.bytes;
+    for (const Piece& piece : pieces_) bytes += piece.bytes;
     return bytes;
 }
 
 QString TBoxText::Shown() const
 {
     QString shown;
-    for (const Part& part : parts_) shown += part.path ? ShownPath(part.bytes) : ToQt(part.bytes);
+    for (const Piece& piece : pieces_) shown += piece.path ? ShownPath(piece.bytes) : ToQt(piece.bytes);
     return shown;
 }
 

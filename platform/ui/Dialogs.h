@@ -21,17 +21,17 @@ public:
     TBoxText(const char* text) { Text(text); }
     TBoxText& Text(const std::string& text);
     TBoxText& Path(const std::string& path);
-    // The parts' bytes joined, as the program keeps them.
+    // The pieces' bytes joined, as the program keeps them.
     std::string Bytes() const;
     // What the box shows.
     QString Shown() const;
 
 private:
-    struct Part {
+    struct Piece {
         std::string bytes;
         bool path;
     };
-    std::vector<Part> parts_;
+    std::vector<Piece> pieces_;
 };
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
