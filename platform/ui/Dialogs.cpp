@@ -81,7 +81,8 @@ std::string TBoxText::Bytes() const
 QString TBoxText::Shown() const
 {
     QString shown;
-    for (const Piece& piece : pieces_) shown += piece.path ? ShownPath(piece.bytes) : ToQt(piece.bytes);
+    for (const Piece& piece : pieces_)
+        shown += piece.path ? ShownPath(piece.bytes) : ToQt(piece.bytes);
     return shown;
 }
 
