@@ -76,7 +76,8 @@ void Rebuild(const TMusicCollection& collection, const std::string& musicPath, T
              TID3v1& tag)
 {
     ClearLibrary(library);
-    TLibraryScan scan(library, tag, collection.programDir, [](const std::string&) {});
+    TLibraryScan scan(library, tag, collection.programDir,
+                      [](const std::string&, const std::string&) {});
     scan.ScanMusicFolders(musicPath);
     SortLibrary(library);
     benchmark::DoNotOptimize(ArtistTreeShape(library, ListPlaylistNames(collection.programDir)));
@@ -121,7 +122,7 @@ TLibrary ScannedLibrary(int songs, int count)
     TLibrary library;
     TID3v1 tag;
     ClearLibrary(library);
-    TLibraryScan(library, tag, collection.programDir, [](const std::string&) {
+    TLibraryScan(library, tag, collection.programDir, [](const std::string&, const std::string&) {
     }).ScanMusicFolders(collection.music + ";");
     TLibrary cut;
     ClearLibrary(cut);

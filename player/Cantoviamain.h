@@ -157,6 +157,7 @@ public:
     TLibrary Library;
     int& SongCount = Library.SongCount;
     bool Rebuilding = false;  // a rebuild is running (its message boxes let timers tick)
+    bool SongEndAwaitsRebuild = false;  // a song ended on the list a running rebuild emptied
     std::unique_ptr<TSongGridSource> SongGridSource;
 
     // --- Song start, progress, transport (Cantoviamain_songstart.cpp, _progress.cpp,
@@ -279,6 +280,7 @@ extern TMainForm* MainForm;
 void FitToWorkArea();
 std::string FormatTime(int ms);                                   // Cantoviamain_progress.cpp
 void PickNextRow();                                               // Cantoviamain_progress.cpp
+void PlayNextAfterRebuild();                                      // Cantoviamain_progress.cpp
 void PlaySelectedSong();                                          // Cantoviamain_songstart.cpp
 int SetVolume(TMediaPlayer& player, int value);                   // platform/media
 void RefreshMusicList();                                          // Cantoviamain_library.cpp

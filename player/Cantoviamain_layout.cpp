@@ -186,6 +186,7 @@ void TMainForm::CreateSongListPanel()
         SongGrid->SetCells(c, 0, ColumnTitles[c]);
         SongGrid->SetColWidths(c, ColumnWidths[c]);
     }
+    SongGrid->SetPathColumn(5);  // FILE
     Splitter1->addWidget(SongTree);
     Splitter1->addWidget(SongGrid);
     Splitter1->setSizes({200, DesignClientWidth - 202});

@@ -7,6 +7,7 @@
 #include "player/rules/LibraryScan.h"
 #include "player/rules/PlaylistFile.h"
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -26,7 +27,9 @@ TID3v1& MainTag()
 TLibraryScan MakeScan()
 {
     return TLibraryScan(MainForm->Library, MainTag(), MainForm->ProgramDir,
-                        [](const std::string& text) { Dialogs().ShowMessage(text); });
+                        [](const std::string& text, const std::string& path) {
+                            Dialogs().ShowMessage(TBoxText(text).Path(path));
+                        });
 }
 
 void WithScan(const std::function<void(TLibraryScan&)>& work)
@@ -61,7 +64,7 @@ void AddPlaylistNodes(TTreeView& tree, const std::string& programDir)
     tree.AddRoot(PlaylistsText, NoteImage);
     // Looked up afresh for every name: a playlist named "Playlists" takes the ones after it.
     for (const auto& name : ListPlaylistNames(programDir))
-        tree.AddChild(FindTreeNode(PlaylistsText), name, NoteImage);
+        TTreeView::ShowAsPath(tree.AddChild(FindTreeNode(PlaylistsText), name, NoteImage));
     tree.EndUpdate();
 }
 
@@ -116,12 +119,19 @@ public:
         form_.SongGrid->OnClick = std::move(gridClick_);
         form_.Rebuilding = false;
         Screen->SetCursor(TCursor::crDefault);
+        // A song end that found the list emptied by this rebuild goes on now, with the
+        // handlers back in place; not after a rebuild that failed.
+        if (std::uncaught_exceptions() > uncaught_)
+            form_.SongEndAwaitsRebuild = false;
+        else
+            CallHandler(PlayNextAfterRebuild);
     }
     TRebuildScope(const TRebuildScope&) = delete;
     TRebuildScope& operator=(const TRebuildScope&) = delete;
 
 private:
     TMainForm& form_;
+    const int uncaught_ = std::uncaught_exceptions();
     std::function<void(TTreeNode*)> treeChange_;
     std::function<void()> gridClick_;
 };

@@ -123,14 +123,31 @@ private:
 
 // --- the panel's state ---
 
-// Each item of the names list keeps the name of the file it was listed from, so the file
-// opened, added to and deleted is that one (the listing ignores letter case).
+// Each item of the names list shows the playlist's name as the file system spells it and
+// keeps the name of the file it was listed from, so the file opened, added to and deleted
+// is that one (the listing ignores letter case).
 constexpr int ListedFileRole = Qt::UserRole;
 
 struct TListedPlaylist {
-    std::string name;  // as the list shows it
+    std::string name;  // the name's bytes, as listed
     std::string file;  // the file it addresses
 };
+
+void AddListedItem(QListWidget* list, const std::string& listedFile)
+{
+    auto* item = new QListWidgetItem(ShownPath(PlaylistNameOf(listedFile)), list);
+    item->setData(ListedFileRole, QByteArray::fromStdString(listedFile));
+}
+
+std::string ListedFileOfItem(const QListWidgetItem* item)
+{
+    return item->data(ListedFileRole).toByteArray().toStdString();
+}
+
+std::string NameOfItem(const QListWidgetItem* item)
+{
+    return PlaylistNameOf(ListedFileOfItem(item));
+}
 
 // The selected item of the names list; none while the list is empty or nothing is selected.
 std::optional<TListedPlaylist> SelectedPlaylist()
@@ -138,10 +155,8 @@ std::optional<TListedPlaylist> SelectedPlaylist()
     const QList<QListWidgetItem*> items = MainForm->PlaylistListBox->selectedItems();
     if (items.isEmpty()) return std::nullopt;
     const QListWidgetItem* item = items.front();
-    return TListedPlaylist{
-        FromQt(item->text()),
-        PlaylistFileOfListed(MainForm->ProgramDir,
-                             item->data(ListedFileRole).toByteArray().toStdString())};
+    return TListedPlaylist{NameOfItem(item),
+                           PlaylistFileOfListed(MainForm->ProgramDir, ListedFileOfItem(item))};
 }
 
 std::string PlaylistFileOf(const std::string& name)
@@ -181,7 +196,7 @@ void SelectNameQuietly(const std::optional<std::string>& name)
     list->setCurrentItem(nullptr);
     if (!name) return;
     for (int i = 0; i < list->count(); ++i) {
-        if (FromQt(list->item(i)->text()) == *name) {
+        if (NameOfItem(list->item(i)) == *name) {
             list->setCurrentRow(i);
             list->item(i)->setSelected(true);
             return;
@@ -276,6 +291,7 @@ void TMainForm::CreatePlaylistPanel()
 
     PlayListGrid = new TStringGrid(ColumnCount, Splitter2);
     WriteHeaderRow(PlayListGrid);
+    PlayListGrid->SetPathColumn(ColumnCount - 1);  // FILE
     Splitter2->addWidget(PlayListLeftPanel);
     Splitter2->addWidget(PlayListGrid);
     Splitter2->setStretchFactor(1, 1);
@@ -333,10 +349,7 @@ void LoadPlaylistNames()
     const std::vector<std::string> files = ListPlaylistFiles(form.ProgramDir);
     {
         const QSignalBlocker quiet(form.PlaylistListBox);
-        for (const auto& file : files) {
-            auto* item = new QListWidgetItem(ToQt(PlaylistNameOf(file)), form.PlaylistListBox);
-            item->setData(ListedFileRole, QByteArray::fromStdString(file));
-        }
+        for (const auto& file : files) AddListedItem(form.PlaylistListBox, file);
     }
     std::optional<std::string> chosen;
     if (!files.empty()) chosen = PlaylistNameOf(files.front());
@@ -428,7 +441,8 @@ void TMainForm::DeletePlaylistButtonClick()
 {
     const auto playlist = SelectedPlaylist();
     if (!playlist) return;
-    const std::string question = "Delete Playlist: " + playlist->name + "\r" + "Are you sure?";
+    const TBoxText question =
+        TBoxText("Delete Playlist: ").Path(playlist->name).Text("\rAre you sure?");
     if (Dialogs().MessageDlg(question, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
         TModalResult::mrYes)
         return;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,12 @@ void SongEnded(TMainForm& form)
     const bool hasSong = SongRows() >= 1;
     if (hasSong) PickNextRow();
     ClearFinishedLyrics(form);
-    if (!hasSong) return;  // an emptied list: nothing follows
+    if (!hasSong) {
+        // A rebuild's box lets the timers tick while the list is empty: the next row is
+        // picked once the rebuild has refilled it. Any other empty list: nothing follows.
+        form.SongEndAwaitsRebuild = form.Rebuilding;
+        return;
+    }
     PlaySelectedSong();
     ShowNextSponsorImage();
 }
@@ -85,6 +91,18 @@ void PickNextRow()
         }
     }
     grid.SetRow(next);
+}
+
+void PlayNextAfterRebuild()
+{
+    TMainForm& form = *MainForm;
+    if (!std::exchange(form.SongEndAwaitsRebuild, false)) return;
+    // From the row the rebuild came back to, as at any song end; a song that started in the
+    // meantime is not cut short.
+    if (SongRows() < 1 || form.Timer1->Enabled()) return;
+    PickNextRow();
+    PlaySelectedSong();
+    ShowNextSponsorImage();
 }
 
 void TMainForm::Timer1Timer()

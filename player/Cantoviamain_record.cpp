@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -182,18 +183,26 @@ void TMainForm::CloseRecordButtonClick()
 void TMainForm::OpenButtonClick()
 {
     if (!OpenDialog1.Execute()) return;
-    // The whole file is read before the box changes, so a failed import leaves the box's
-    // text as it was.
-    std::vector<std::string> lines;
+    std::optional<TTextReader> reader;
     try {
-        lines = ReadTextLines(OpenDialog1.FileName);
+        reader.emplace(OpenDialog1.FileName);
     } catch (const EInOutError&) {
+        // A file that cannot be opened leaves the box's text as it was.
         Dialogs().MessageDlg("File I/O error.", TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
         return;
     }
+    // The box is emptied and takes the lines read, all at once when reading ends: after a
+    // read error it holds the lines read before the error.
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    std::string line;
+    bool failed = false;
+    try {
+        while (reader->ReadLine(line)) text += line + "\n";
+    } catch (const EInOutError&) {
+        failed = true;
+    }
     LyricSourceLines->setPlainText(ToQt(text));
+    if (failed) Dialogs().MessageDlg("File I/O error.", TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
 }
 
 void TMainForm::RecordButtonClick()

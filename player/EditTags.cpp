@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 TEditTagsForm* EditTagsForm = nullptr;
 
@@ -87,7 +88,7 @@ TEditTagsForm::TEditTagsForm()
     OnShow = [this] {
         CenterOver(MainForm);
         CloseButton->setFocus();
-        FormActivate();
+        ActivateWhenOnScreen();
     };
     OnClose = [this] { FormClose(); };
     OnKeyEscape = [this] { CloseButtonClick(); };
@@ -167,6 +168,36 @@ void TEditTagsForm::FormCreate()
     ClearFields();
 }
 
+void TEditTagsForm::ActivateWhenOnScreen()
+{
+    QWindow* window = windowHandle();
+    activationPending_ = true;
+    if (!window || window->isExposed()) {
+        RunPendingActivation();
+        return;
+    }
+    window->installEventFilter(this);
+}
+
+bool TEditTagsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* window = windowHandle();
+    if (activationPending_ && watched == window && event->type() == QEvent::Expose &&
+        window->isExposed()) {
+        window->removeEventFilter(this);
+        // After the expose has been handled: the window is painted before a box covers it.
+        QMetaObject::invokeMethod(this, &TEditTagsForm::RunPendingActivation, Qt::QueuedConnection);
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TEditTagsForm::RunPendingActivation()
+{
+    if (!activationPending_ || !isVisible()) return;
+    activationPending_ = false;
+    CallHandler([this] { FormActivate(); });
+}
+
 void TEditTagsForm::FormActivate()
 {
     if (!MainForm) return;
@@ -197,11 +228,11 @@ void TEditTagsForm::FileListChange()
     const std::string path = FileList->FileName();
     if (path.empty() || !ID3Tag) return;
     if (!FileExists(path)) {
-        Dialogs().ShowMessage("The file does not exist: " + path);
+        Dialogs().ShowMessage(TBoxText("The file does not exist: ").Path(path));
         return;
     }
     if (!ID3Tag->ReadFromFile(path)) {
-        Dialogs().ShowMessage("Can not read tag from the file: " + path);
+        Dialogs().ShowMessage(TBoxText("Can not read tag from the file: ").Path(path));
         return;
     }
     if (!ID3Tag->Exists()) {
@@ -234,7 +265,7 @@ void TEditTagsForm::SaveButtonClick()
 
     const std::string path = FileList->FileName();
     const bool saved = FileExists(path) && ID3Tag->SaveToFile(path);
-    if (!saved) Dialogs().ShowMessage("Can not save tag to the file: " + path);
+    if (!saved) Dialogs().ShowMessage(TBoxText("Can not save tag to the file: ").Path(path));
     FileListChange();  // the fields show what the file now holds
     if (MainForm) MainForm->TagsChanged = true;
 }
@@ -246,7 +277,7 @@ void TEditTagsForm::RemoveButtonClick()
     if (FileExists(path) && ID3Tag->RemoveFromFile(path))
         ClearFields();
     else
-        Dialogs().ShowMessage("Can not remove tag from the file: " + path);
+        Dialogs().ShowMessage(TBoxText("Can not remove tag from the file: ").Path(path));
     if (MainForm) MainForm->TagsChanged = true;
 }
 

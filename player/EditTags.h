@@ -22,7 +22,7 @@ public:
     ~TEditTagsForm() override;
 
     void FormCreate();      // the tag object, the 149 genre items, empty fields
-    void FormActivate();    // each showing: the current song's folder and file
+    void FormActivate();    // each showing, once on screen: the current song's folder and file
     void FileListChange();  // shows the tag of the selected file
     void SaveButtonClick();
     void RemoveButtonClick();
@@ -58,8 +58,16 @@ public:
     QPushButton* RemoveButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateComponents();
+    // Runs FormActivate once the window is on screen, so that its boxes open over it.
+    void ActivateWhenOnScreen();
+    void RunPendingActivation();
+
+    bool activationPending_ = false;
 };
 
 // The window that the "Edit Track Info" being shown uses; between openings the one created

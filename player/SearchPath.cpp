@@ -35,6 +35,23 @@ QPushButton* MakePushButton(QWidget* parent, const char* caption, int left, int 
     return button;
 }
 
+// The prompt ends before the Browse button beside it. The substitute for the window's font
+// is wider than the one the layout was drawn for, so the prompt's font steps down until the
+// text fits; the window and the buttons stay where the layout puts them.
+void FitPromptBefore(TLabel* label, const QWidget* next)
+{
+    constexpr int Gap = 2;
+    constexpr int SmallestPixels = 8;
+    const int room = next->x() - Gap - label->x();
+    QFont font = label->font();
+    while (TLabel::TextSize(font, label->text()).width() > room &&
+           font.pixelSize() > SmallestPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
+    label->SetCaption(label->Caption());  // sizes the label to its text in that font
+}
+
 }  // namespace
 
 std::string BrowseForFolder(const std::string& title)
@@ -58,6 +75,7 @@ TSearchPathForm::TSearchPathForm()
     OkButton = MakePushButton(this, "&Ok", 110, 52);
     Button1 = MakePushButton(this, "&Cancel", 188, 52);
     Label1 = new TLabel(this, 10, 6, "Add the location(s) of your MP3 files");
+    FitPromptBefore(Label1, SearchPathButton);
     SearchPathEdit = new QLineEdit(this);
     SearchPathEdit->setGeometry(10, 26, 405, 21);
     SearchPathEdit->setReadOnly(true);

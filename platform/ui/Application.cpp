@@ -43,7 +43,9 @@ void TApplication::SetTitle(const std::string& title)
 
 void TApplication::ShowException(const std::exception& error)
 {
-    Dialogs().ShowError(error.what());
+    // Error texts name the file that failed (and give the system's own reason): shown as the
+    // file system spells them, which leaves a single-byte text readable too.
+    Dialogs().ShowError(TBoxText().Path(error.what()));
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

@@ -3,6 +3,7 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/QtText.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMouseEvent>
@@ -149,17 +150,67 @@ void TImage::MakeButton(const std::string& hint)
     SetHint(hint);
 }
 
+namespace {
+std::vector<TImage*>& HeldImages()
+{
+    static std::vector<TImage*> held;
+    return held;
+}
+}  // namespace
+
+void TImage::Hold(Qt::MouseButton button)
+{
+    releaseLost_ = false;
+    if (Held()) return;
+    held_ = button == Qt::NoButton ? Qt::LeftButton : button;
+    HeldImages().push_back(this);
+    // Sees the boxes, windows and releases elsewhere that take the release from this image.
+    qApp->installEventFilter(this);
+}
+
+void TImage::EndHold()
+{
+    if (!Held()) return;
+    held_ = Qt::NoButton;
+    auto& held = HeldImages();
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    qApp->removeEventFilter(this);
+}
+
 void TImage::Press(Qt::MouseButton button, int x, int y)
 {
+    Hold(button);
     if (OnMouseDown) CallHandler([&] { OnMouseDown(button, x, y); });
 }
 
 void TImage::Release(Qt::MouseButton button, int x, int y)
 {
+    if (releaseLost_ && !Held()) {
+        releaseLost_ = false;  // its mouse up already ran when the press was let go
+        return;
+    }
+    // Ended first: the click may open a box or another window, which is no lost release.
+    EndHold();
     // Decided before the click runs: the click may hide or move this very image.
     const bool over = rect().contains(x, y);
     if (button == Qt::LeftButton && over && OnClick) CallHandler(OnClick);
     if (OnMouseUp) CallHandler([&] { OnMouseUp(button, x, y); });
+}
+
+void TImage::LetGo()
+{
+    if (!Held()) return;
+    const Qt::MouseButton button = held_;
+    EndHold();
+    releaseLost_ = true;
+    // A point outside the image: no click.
+    if (OnMouseUp) CallHandler([&] { OnMouseUp(button, -1, -1); });
+}
+
+void TImage::LetGoOfAll()
+{
+    const std::vector<TImage*> held = HeldImages();  // LetGo edits the list
+    for (TImage* image : held) image->LetGo();
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)
@@ -178,6 +229,46 @@ void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (OnMouseMove) CallHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+// Events that take the release away let go once the event is done with: the window may be
+// in the middle of closing for good, and a let-go pending for an image that is destroyed
+// meanwhile is dropped with it.
+void TImage::LetGoLater()
+{
+    if (Held()) QMetaObject::invokeMethod(this, &TImage::LetGo, Qt::QueuedConnection);
+}
+
+void TImage::hideEvent(QHideEvent* event)
+{
+    QLabel::hideEvent(event);
+    LetGoLater();
+}
+
+bool TImage::event(QEvent* event)
+{
+    // The window passes its deactivation down to its children.
+    if (event->type() == QEvent::WindowDeactivate) LetGoLater();
+    return QLabel::event(event);
+}
+
+bool TImage::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (Held() && widget && widget != this) {
+        // A modal window or a pop-up takes the mouse; other windows the program shows
+        // meanwhile (the ticker, a tooltip) do not.
+        const bool grabbingWindowShown = event->type() == QEvent::Show && widget->isWindow() &&
+                                         (widget->isModal() || widget->windowType() == Qt::Popup);
+        const bool releasedElsewhere = event->type() == QEvent::MouseButtonRelease;
+        if (grabbingWindowShown || releasedElsewhere) LetGoLater();
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+TImage::~TImage()
+{
+    EndHold();
 }
 
 // --- TShape ---

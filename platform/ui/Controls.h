@@ -45,9 +45,15 @@ private:
 // A picture; with handlers it is an image button: hand cursor, hint as tooltip, and for a left
 // press and release over it mouse down, click, mouse up in that order (the click only when the
 // release is over the same image; the mouse up goes to the pressed image whatever happened).
+//
+// A press is held until its release. A release the image never gets counts as a release away
+// from it (mouse up, no click): a box or another window opens, the mouse is released over
+// another widget, the window is deactivated, or the image is hidden. The real release that
+// may still follow is then ignored, so the mouse up runs once per press.
 class TImage : public QLabel {
 public:
     TImage(QWidget* parent, int left, int top, int width, int height);
+    ~TImage() override;
     void SetPicture(const QPixmap& picture);
     void SetStretch(bool stretch);
     void SetHint(const std::string& hint);
@@ -65,14 +71,29 @@ public:
     void Release(Qt::MouseButton button = Qt::LeftButton, int x = 1, int y = 1);
     void ClickFully() { Press(); Release(); }
 
+    bool Held() const { return held_ != Qt::NoButton; }
+    // Ends a held press as a release away from the image; nothing when none is held.
+    void LetGo();
+    // Every held image lets go: called before a box opens, which takes the release.
+    static void LetGoOfAll();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Hold(Qt::MouseButton button);
+    void LetGoLater();
+    void EndHold();
+
     bool stretch_ = false;
     QPixmap picture_;
+    Qt::MouseButton held_ = Qt::NoButton;  // the button of the press being held
+    bool releaseLost_ = false;             // let go: the late real release is ignored
 };
 
 // A filled rectangle without outline.

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -15,12 +16,91 @@ std::unique_ptr<TDialogs>& Installed()
     return dialogs;
 }
 
-QWidget* Owner() { return QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm(); }
+// The modal window being shown (a box opened by it stands over it), else the active window.
+QWidget* Owner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow() ? QApplication::activeWindow() : Application->MainForm();
+}
 
 QString BoxTitle() { return ToQt(Application->Title()); }
+
+// Offers line breaks inside words too long for a line of the box (a path has no blanks):
+// after each path separator, and within a piece that is still too long. Shorter words keep
+// their breaks at blanks only.
+QString Wrappable(const QString& text)
+{
+    constexpr int LongWord = 50;
+    constexpr QChar ZeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (word.size() <= LongWord) {
+            out += word;
+        } else {
+            int piece = 0;
+            for (const QChar c : word) {
+                out += c;
+                ++piece;
+                if (c == '/' || c == '\\' || piece >= LongWord) {
+                    out += ZeroWidthSpace;
+                    piece = 0;
+                }
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace()) out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
 }  // namespace
 
-TDialogs& Dialogs() { return *Installed(); }
+TBoxText& TBoxText::Text(const std::string& text)
+{
+    pieces_.push_back({text, false});
+    return *this;
+}
+
+TBoxText& TBoxText::Path(const std::string& path)
+{
+    pieces_.push_back({path, true});
+    return *this;
+}
+
+std::string TBoxText::Bytes() const
+{
+    std::string bytes;
+    for (const Piece& piece : pieces_) bytes += piece.bytes;
+    return bytes;
+}
+
+QString TBoxText::Shown() const
+{
+    QString shown;
+    for (const Piece& piece : pieces_)
+        shown += piece.path ? ShownPath(piece.bytes) : ToQt(piece.bytes);
+    return shown;
+}
+
+TDialogs& Dialogs()
+{
+    TImage::LetGoOfAll();
+    return *Installed();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
+                                            const TBoxText& text,
+                                            QMessageBox::StandardButtons buttons)
+{
+    auto box =
+        std::make_unique<QMessageBox>(icon, title, Wrappable(text.Shown()), buttons, Owner());
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
 
 bool TOpenDialog::Execute()
 {
@@ -37,13 +117,12 @@ std::unique_ptr<TDialogs> SetDialogs(std::unique_ptr<TDialogs> dialogs)
     return old;
 }
 
-void TQtDialogs::ShowMessage(const std::string& text)
+void TQtDialogs::ShowMessage(const TBoxText& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), ToQt(text), QMessageBox::Ok, Owner());
-    box.exec();
+    MakeMessageBox(QMessageBox::NoIcon, BoxTitle(), text, QMessageBox::Ok)->exec();
 }
 
-TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)
+TModalResult TQtDialogs::MessageDlg(const TBoxText& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     QString title = "Information";
@@ -55,8 +134,7 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, T
     }
     const auto standard = buttons == TMsgDlgButtons::mbYesNo ? (QMessageBox::Yes | QMessageBox::No)
                                                              : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(icon, title, ToQt(text), standard, Owner());
-    switch (box.exec()) {
+    switch (MakeMessageBox(icon, title, text, standard)->exec()) {
         case QMessageBox::Yes: return TModalResult::mrYes;
         case QMessageBox::No: return TModalResult::mrNo;
         case QMessageBox::Ok: return TModalResult::mrOk;
@@ -64,10 +142,9 @@ TModalResult TQtDialogs::MessageDlg(const std::string& text, TMsgDlgType type, T
     }
 }
 
-void TQtDialogs::ShowError(const std::string& text)
+void TQtDialogs::ShowError(const TBoxText& text)
 {
-    QMessageBox box(QMessageBox::Critical, BoxTitle(), ToQt(text), QMessageBox::Ok, Owner());
-    box.exec();
+    MakeMessageBox(QMessageBox::Critical, BoxTitle(), text, QMessageBox::Ok)->exec();
 }
 
 std::optional<std::string> TQtDialogs::OpenFile(const std::string& title, const std::string& filter)
@@ -90,18 +167,25 @@ bool TQtDialogs::OpenUrl(const std::string& url)
     return QProcess::startDetached("xdg-open", {ToQt(url)});
 }
 
-void TScriptedDialogs::ShowMessage(const std::string& text) { shown.push_back({"message", text}); }
-
-TModalResult TScriptedDialogs::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)
+void TScriptedDialogs::ShowMessage(const TBoxText& text)
 {
-    shown.push_back({"dialog", text, type});
+    shown.push_back({"message", text.Bytes(), TMsgDlgType::mtInformation, text.Shown()});
+}
+
+TModalResult TScriptedDialogs::MessageDlg(const TBoxText& text, TMsgDlgType type,
+                                          TMsgDlgButtons buttons)
+{
+    shown.push_back({"dialog", text.Bytes(), type, text.Shown()});
     if (answers.empty()) return buttons == TMsgDlgButtons::mbYesNo ? TModalResult::mrNo : TModalResult::mrOk;
     const auto answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
-void TScriptedDialogs::ShowError(const std::string& text) { shown.push_back({"error", text, TMsgDlgType::mtError}); }
+void TScriptedDialogs::ShowError(const TBoxText& text)
+{
+    shown.push_back({"error", text.Bytes(), TMsgDlgType::mtError, text.Shown()});
+}
 
 std::optional<std::string> TScriptedDialogs::OpenFile(const std::string& title, const std::string&)
 {

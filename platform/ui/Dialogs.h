@@ -2,11 +2,37 @@
 // Every box and dialog the program shows goes through one interface: the real modal Qt
 // dialogs (timers keep ticking while one is open), or a scripted set for tests that records
 // the texts and hands out queued answers.
+#include <QMessageBox>
+#include <QString>
+
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The text of a box: program text (single-byte, shown as Windows-1252) with file-system paths
+// in it, each shown as the file system spells it. A program text without paths converts to
+// it implicitly.
+class TBoxText {
+public:
+    TBoxText() = default;
+    TBoxText(std::string text) { Text(text); }
+    TBoxText(const char* text) { Text(text); }
+    TBoxText& Text(const std::string& text);
+    TBoxText& Path(const std::string& path);
+    // The pieces' bytes joined, as the program keeps them.
+    std::string Bytes() const;
+    // What the box shows.
+    QString Shown() const;
+
+private:
+    struct Piece {
+        std::string bytes;
+        bool path;
+    };
+    std::vector<Piece> pieces_;
+};
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum class TMsgDlgButtons { mbOK, mbYesNo };
@@ -16,12 +42,12 @@ class TDialogs {
 public:
     virtual ~TDialogs() = default;
     // A plain box: the text and an OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void ShowMessage(const TBoxText& text) = 0;
     // A typed box with the buttons OK or Yes and No.
-    virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+    virtual TModalResult MessageDlg(const TBoxText& text, TMsgDlgType type,
                                     TMsgDlgButtons buttons) = 0;
     // The standard error box.
-    virtual void ShowError(const std::string& text) = 0;
+    virtual void ShowError(const TBoxText& text) = 0;
     // The open-file dialog; nullopt when cancelled. filter empty: all files.
     virtual std::optional<std::string> OpenFile(const std::string& title,
                                                 const std::string& filter) = 0;
@@ -39,16 +65,18 @@ struct TOpenDialog {
     bool Execute();
 };
 
+// Every box starts here. A held image button would lose its release to the box, so it lets
+// go first.
 TDialogs& Dialogs();
 // Installs another implementation (tests); returns the one it replaces.
 std::unique_ptr<TDialogs> SetDialogs(std::unique_ptr<TDialogs> dialogs);
 
 class TQtDialogs : public TDialogs {
 public:
-    void ShowMessage(const std::string& text) override;
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+    void ShowMessage(const TBoxText& text) override;
+    TModalResult MessageDlg(const TBoxText& text, TMsgDlgType type,
                             TMsgDlgButtons buttons) override;
-    void ShowError(const std::string& text) override;
+    void ShowError(const TBoxText& text) override;
     std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
     bool OpenUrl(const std::string& url) override;
@@ -61,6 +89,7 @@ public:
         std::string kind;  // "message", "dialog", "error", "open", "folder", "url"
         std::string text;  // the box's text, the dialog's title or the address
         TMsgDlgType type = TMsgDlgType::mtInformation;
+        QString shownText;  // the box's text as shown
     };
     std::vector<Shown> shown;
     std::deque<TModalResult> answers;
@@ -68,10 +97,10 @@ public:
     std::deque<std::optional<std::string>> folders;
     bool urlOpens = true;
 
-    void ShowMessage(const std::string& text) override;
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
+    void ShowMessage(const TBoxText& text) override;
+    TModalResult MessageDlg(const TBoxText& text, TMsgDlgType type,
                             TMsgDlgButtons buttons) override;
-    void ShowError(const std::string& text) override;
+    void ShowError(const TBoxText& text) override;
     std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
     bool OpenUrl(const std::string& url) override;
@@ -79,3 +108,9 @@ public:
     // The texts of the boxes shown, in order (messages, dialogs and errors).
     std::vector<std::string> Texts() const;
 };
+
+// A box of the real dialogs, not yet shown: its text wraps, so that a long path without
+// blanks is shown whole instead of cut off at the box's greatest width.
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& title,
+                                            const TBoxText& text,
+                                            QMessageBox::StandardButtons buttons);

@@ -63,6 +63,13 @@ std::string PathFromQt(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+QString ShownPath(std::string_view path)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    const QString shown = QFile::decodeName(bytes);
+    return QFile::encodeName(shown) == bytes ? shown : ToQt(path);
+}
+
 QColor DelphiColor(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

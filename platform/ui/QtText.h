@@ -22,5 +22,10 @@ std::string FromQt(const QString& text);
 QString PathToQt(const std::string& path);
 std::string PathFromQt(const QString& path);
 
+// A path or file name as the user reads it: decoded as the file system spells it. A name that
+// decoding cannot give back byte for byte (single-byte names the program wrote from typed
+// text) is shown as Windows-1252 instead, so it stays readable. Display only.
+QString ShownPath(std::string_view path);
+
 // A colour of the form $00BBGGRR (red in the low byte), as the window layouts give them.
 QColor DelphiColor(int bgr);

@@ -1,12 +1,14 @@
 #include "platform/ui/StringGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -97,7 +99,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return ToQt(Cell(index.column(), index.row() + 1));
+        const std::string cell = Cell(index.column(), index.row() + 1);
+        return index.column() == m_pathColumn ? ShownPath(cell) : ToQt(cell);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -171,6 +174,12 @@ public:
     }
 
     void SetSource(const TGridSource* source) { m_source = source; }
+    void SetPathColumn(int col)
+    {
+        m_pathColumn = col;
+        if (!m_rows.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, m_colCount - 1));
+    }
+    int PathColumn() const { return m_pathColumn; }
     const TGridSource* Source() const { return m_source; }
 
 private:
@@ -185,6 +194,7 @@ private:
     std::vector<std::string> m_header;
     std::vector<TRow> m_rows;
     const TGridSource* m_source = nullptr;
+    int m_pathColumn = -1;
 };
 
 TStringGrid::TStringGrid(int colCount, QWidget* parent)
@@ -392,6 +402,17 @@ void TStringGrid::SetDefaultRowHeight(int height)
     updateGeometries();
 }
 
+void TStringGrid::SetPathColumn(int col)
+{
+    if (col != -1) CheckCol(col);
+    m_model->SetPathColumn(col);
+}
+
+int TStringGrid::PathColumn() const
+{
+    return m_model->PathColumn();
+}
+
 void TStringGrid::SetColor(const QColor& color)
 {
     m_color = color;
@@ -421,6 +442,13 @@ void TStringGrid::ApplyPalette()
     }
     setPalette(pal);
     horizontalHeader()->setPalette(pal);
+    // The scroll bars keep the application's look, the one of the tree beside the grid: on
+    // the grid's colours they would be black on black, with no visible position.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        QPalette plain = QApplication::palette(bar);
+        plain.setResolveMask(~QPalette::ResolveMask(0));  // nothing inherited from the grid
+        bar->setPalette(plain);
+    }
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }

@@ -80,6 +80,11 @@ public:
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
 
+    // The column whose cells are file paths (-1: none, the start): its cells of rows 1.. are
+    // shown as the file system spells them; what the cells hold stays as it is.
+    void SetPathColumn(int col);
+    int PathColumn() const;
+
     // Background, cell text and header (fixed row) colours.
     QColor Color() const { return m_color; }
     void SetColor(const QColor& color);

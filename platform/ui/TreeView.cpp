@@ -55,6 +55,8 @@ TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent)
                 [this] { CheckSelection(); }),
         connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { CheckSelection(); }),
         connect(model(), &QAbstractItemModel::modelReset, this, [this] { CheckSelection(); }),
+        connect(this, &QTreeView::collapsed, this,
+                [this](const QModelIndex& node) { SelectCollapsedAncestor(itemFromIndex(node)); }),
     };
 }
 
@@ -174,6 +176,11 @@ std::string TTreeView::Text(const TTreeNode* node)
     return own ? own->Bytes : FromQt(node->text(0));
 }
 
+void TTreeView::ShowAsPath(TTreeNode* node)
+{
+    node->setText(0, ShownPath(Text(node)));
+}
+
 int TTreeView::ImageIndex(const TTreeNode* node)
 {
     if (const TByteNode* own = AsByteNode(node)) return own->ImageIndex;
@@ -270,6 +277,20 @@ QItemSelectionModel::SelectionFlags TTreeView::selectionCommand(const QModelInde
         return QItemSelectionModel::NoUpdate;
     }
     return flags;
+}
+
+void TTreeView::SelectCollapsedAncestor(TTreeNode* collapsed)
+{
+    // The selection, or the current node where a collapse took the selection away.
+    TTreeNode* inside = Selected();
+    if (!inside) inside = currentItem();
+    if (!collapsed || !inside || inside == collapsed) return;
+    for (TTreeNode* p = inside->parent(); p; p = p->parent()) {
+        if (p == collapsed) {
+            SetSelected(collapsed);
+            return;
+        }
+    }
 }
 
 void TTreeView::CheckSelection()

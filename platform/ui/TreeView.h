@@ -6,7 +6,9 @@
 // The change event is raised on every change of the selected node, whoever makes it: the
 // user, SetSelected, Delete or Clear (the node is then nullptr). Between BeginUpdate and
 // EndUpdate the tree neither repaints nor raises it; EndUpdate raises it once when the
-// selection differs from before. Events run through CallHandler. UI thread only.
+// selection differs from before. Collapsing a node that holds the selected node below it
+// selects the collapsed node, which raises the event. Events run through CallHandler. UI thread
+// only.
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -57,6 +59,9 @@ public:
     void SetSelected(TTreeNode* node);
 
     static std::string Text(const TTreeNode* node);
+    // Shows the node's text as the file system spells it (a name taken from a file's name);
+    // Text() stays the bytes it was made with.
+    static void ShowAsPath(TTreeNode* node);
     static int ImageIndex(const TTreeNode* node);
     void SetImageIndex(TTreeNode* node, int imageIndex);
     // 0 for a root.
@@ -90,6 +95,8 @@ protected:
 private:
     TTreeNode* NewNode(const std::string& text, int imageIndex) const;
     void ApplyImage(TTreeNode* node) const;
+    // A collapse that hides the selected node moves the selection to the collapsed node.
+    void SelectCollapsedAncestor(TTreeNode* collapsed);
     // Raises the change event when the selection differs from the one last reported.
     void CheckSelection();
 

@@ -22,7 +22,7 @@ bool TLibraryScan::AddExistingSong(const std::string& path)
     if (!tag_.ReadFromFile(path)) {
         // A file that went away since it was listed is passed over like a missing one; the
         // fixed text covers every other unreadable file, a short one included.
-        if (FileExists(path) && showMessage_) showMessage_("The file does not exist: " + path);
+        if (FileExists(path) && showMessage_) showMessage_("The file does not exist: ", path);
         return false;
     }
     AppendLibraryEntry(library_,

@@ -9,8 +9,9 @@
 
 class TID3v1;
 
-// Shows one message to the user and returns when he has closed it.
-using TLibraryMessage = std::function<void(const std::string&)>;
+// Shows one message to the user, a fixed text followed by a file's path, and returns when he
+// has closed it.
+using TLibraryMessage = std::function<void(const std::string& text, const std::string& path)>;
 
 // One rebuild's scan: appends entries to `library` in scan order, reading tags with `tag`
 // and has-lyrics marks from one listing of the lyrics folder of `programDir`, taken when the

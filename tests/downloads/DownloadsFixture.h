@@ -39,10 +39,10 @@ public:
     std::function<void()> onBox;  // runs while a box is "open"
     bool realOpener = false;
 
-    TModalResult MessageDlg(const std::string& text, TMsgDlgType type,
-                            TMsgDlgButtons buttons) override
+    TModalResult MessageDlg(const TBoxText& text, TMsgDlgType type, TMsgDlgButtons buttons) override
     {
-        boxes.push_back({text, type, MainForm ? MainForm->InternetStatusLabel->Caption() : "",
+        boxes.push_back({text.Bytes(), type,
+                         MainForm ? MainForm->InternetStatusLabel->Caption() : "",
                          Screen->Cursor()});
         if (onBox) onBox();
         return TScriptedDialogs::MessageDlg(text, type, buttons);

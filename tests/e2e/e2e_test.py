@@ -49,6 +49,13 @@ def write_tone(path, seconds, freq):
         out.writeframes(bytes(frames))
 
 
+def tag_block(artist, title, album, track):
+    """An ID3v1.1 tag: 128 bytes at the end of the file."""
+    field = lambda text, size: text.encode("latin-1")[:size].ljust(size, b"\0")
+    return (b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + b"2024" +
+            field("", 28) + bytes([0, track, 255]))
+
+
 def make_song(music, wav, name, artist, title, album, track):
     path = os.path.join(music, name)
     subprocess.run(["lame", "--quiet", "-b", "128", "--id3v1-only", "--ta", artist, "--tt", title,
@@ -77,6 +84,17 @@ class Session:
         make_song(self.music, wav, "first.mp3", "Alpha Band", "First Light", "Dawn", 1)
         make_song(self.music, wav, "second.mp3", "Alpha Band", "Second Wind", "Dawn", 2)
         make_song(self.music, wav, "third.mp3", "Beta Group", "Third Time", "Noon", 1)
+        # A song shorter than a rewind step, and enough songs that the list scrolls.
+        short = os.path.join(self.temp, "short.wav")
+        write_tone(short, 2.9, 330.0)
+        make_song(self.music, short, "short.mp3", "Gamma Trio", "Short Stop", "Dusk", 1)
+        filler = os.path.join(self.temp, "filler.mp3")
+        subprocess.run(["lame", "--quiet", "-b", "128", wav, filler], check=True)
+        with open(filler, "rb") as f:
+            audio = f.read()
+        for n in range(1, 31):
+            with open(os.path.join(self.music, "filler%02d.mp3" % n), "wb") as f:
+                f.write(audio + tag_block("Zulu Choir", "Song %02d" % n, "Night", n))
         with open(os.path.join(self.prog, "lyrics", "alpha band - first light.lyr"), "wb") as f:
             f.write("".join(line + "\r\n" for line in LYRICS).encode())
         # A fresh sponsor picture, so the song start neither fetches nor warns.
@@ -84,7 +102,8 @@ class Session:
         for i in range(0, 170, 10):
             for j in range(56):
                 sponsor.putpixel((i, j), (146, 235, 146))
-        sponsor.save(os.path.join(self.prog, "bin", "data1.jpg"), "JPEG")
+        self.sponsor = os.path.join(self.prog, "bin", "data1.jpg")
+        sponsor.save(self.sponsor, "JPEG")
         with open(os.path.join(self.prog, "bin", "data1.txt"), "wb") as f:
             f.write(b"https://example.org/sponsor\r\n")
         with open(os.path.join(self.prog, "Cantovia.ini"), "wb") as f:
@@ -156,6 +175,30 @@ class Session:
         time.sleep(0.4)
 
 
+def luminance(pixel):
+    def channel(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = pixel
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    hi, lo = max(luminance(a), luminance(b)), min(luminance(a), luminance(b))
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def scroll_bar_contrast(image, box):
+    """The song grid's vertical scroll bar within box: how far the bar stands out from the
+    grid's black, and how far its handle stands out from its groove."""
+    pixels = list(image.crop(box).getdata())
+    darkest = min(pixels, key=luminance)
+    lightest = max(pixels, key=luminance)
+    # The bar's body: the colour most of the strip has.
+    body = max(set(pixels), key=pixels.count)
+    return contrast(body, BLACK), contrast(darkest, lightest)
+
+
 def colour_count(image, box, colour, tolerance=24):
     count = 0
     for r, g, b in image.crop(box).getdata():
@@ -166,6 +209,44 @@ def colour_count(image, box, colour, tolerance=24):
 
 def differs(a, b, box):
     return ImageChops.difference(a.crop(box), b.crop(box)).getbbox() is not None
+
+
+def held_seek_while_a_box_opens(s, image_left, row_y, name, before_press=None):
+    """Holds a seek image while the song ends into a box (old sponsor files warn at the next
+    song start): the box takes the release, which counts as the release."""
+    s.click(300, row_y, repeat=2)
+    time.sleep(0.6)
+    x, y, w, h = s.geometry()
+    centre = (x + image_left + 12, y + s.menubar + 76 + 12)
+    look = (x + image_left - 2, y + s.menubar + 74, x + image_left + 26, y + s.menubar + 102)
+    if before_press:
+        before_press(x, y)
+    s.xdotool("mousemove", str(centre[0]), str(centre[1]))
+    time.sleep(0.1)
+    baseline = s.screenshot()
+    days_ago = time.time() - 40 * 86400
+    os.utime(s.sponsor, (days_ago, days_ago))
+    s.xdotool("mousedown", "1")
+    box = wait_for("the sponsor warning while %s is held" % name, lambda: s.find_window("^Error$"))
+    time.sleep(0.3)
+    now = time.time()
+    os.utime(s.sponsor, (now, now))
+    s.xdotool("windowactivate", "--sync", box)
+    s.keys("Return")
+    wait_for("the box to close", lambda: not s.find_window("^Error$"), 5)
+    title = s.title()  # the song that started after the box
+    time.sleep(1.0)
+    # The mouse button is still down: the box took its release, which counted as one.
+    if differs(baseline, s.screenshot(), look):
+        fail("%s kept its pressed look after the box" % name)
+    if s.find_window("^Error$"):
+        fail("another box followed once %s had let go" % name)
+    if s.title() != title:
+        fail("the list ran on after the box while %s was held: %r, then %r" % (name, title, s.title()))
+    s.xdotool("mouseup", "1")  # the real release comes late: it changes nothing
+    time.sleep(0.4)
+    if differs(baseline, s.screenshot(), look):
+        fail("%s moved again at the late release" % name)
 
 
 def main():
@@ -205,6 +286,13 @@ def main():
         for name, box in (("lyrics panel", lyrics_box), ("ticker", ticker_box), ("time", time_box)):
             if not differs(early, later, box):
                 fail("the %s did not change while the song ran" % name)
+        # The song list's scroll bar stands out from the black list, its handle from its groove.
+        bar_box = (x + w - 13, grid_top + 20, x + w - 3, y + h - 110)
+        bar, handle = scroll_bar_contrast(later, bar_box)
+        if bar < 3.0 or handle < 1.3:
+            fail("the song list's scroll bar is hard to see: contrast %.2f to the list, "
+                 "%.2f handle to groove" % (bar, handle))
+        print("scroll bar contrast: %.2f to the list, %.2f handle to groove" % (bar, handle))
         later.crop((x, y, x + w, y + h)).save(os.path.join(shots, "main-window.png"))
         later.crop((0, SCREEN_H - 60, SCREEN_W, SCREEN_H - 20)).save(os.path.join(shots, "ticker.png"))
 
@@ -257,6 +345,18 @@ def main():
         time.sleep(0.3)
         s.click(x + w - 70 + 33, y + opened - 200 + 13)  # its Close button
         wait_for("the playlist panel to close", lambda: s.geometry()[3] == before)
+
+        # A held Fast Fwd: the song runs to its end and the next start warns in a box.
+        third_row = first_row + 2 * 15
+        short_row = first_row + 3 * 15
+        held_seek_while_a_box_opens(s, 142, third_row, "Fast Fwd")
+        if s.title() != "Cantovia - Gamma Trio - Short Stop":
+            fail("Fast Fwd did not end in the next song: %r" % s.title())
+        # A held Rewind resumes a paused song, which ends while the image is held.
+        pause = lambda x, y: s.click(x + 90 + 12, y + s.menubar + 76 + 12)
+        held_seek_while_a_box_opens(s, 38, short_row, "Rewind", pause)
+        if s.title() != "Cantovia - Zulu Choir - Song 01":
+            fail("Rewind did not end in the next song: %r" % s.title())
 
         # File > Exit writes the settings file.
         s.menu(0, 3)

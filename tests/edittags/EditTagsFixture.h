@@ -9,8 +9,10 @@
 #include "tests/tags/TagFixtures.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -82,12 +84,20 @@ public:
             auto* editor = dynamic_cast<TEditTagsForm*>(&form);
             ASSERT_NE(editor, nullptr);
             shown = true;
+            WaitForActivation(*editor);
             act(*editor);
         };
         MainForm->EditTags1Click();
         TForm::ModalHook = nullptr;
         EXPECT_TRUE(shown) << "the editor was not shown";
         EXPECT_EQ(EditTagsForm, startupEditor) << "the global must not refer to the freed editor";
+    }
+
+    // Activation runs once the shown window is on screen.
+    static void WaitForActivation(TEditTagsForm& editor)
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QCoreApplication::sendPostedEvents();
     }
 
     // The user picks the entry of `name` in the file list.

@@ -88,6 +88,31 @@ TEST_F(EditTagsTest, FileWithoutTagShowsNoAndAShortFileCannotBeRead)
     });
 }
 
+TEST_F(EditTagsTest, ActivationAndItsBoxComeOnceTheWindowIsOnScreen)
+{
+    const std::string shortFile = WriteSong("short.mp3", "", 100);
+    MakeCurrentRow(shortFile);
+    bool shown = false;
+    TForm::ModalHook = [&](TForm& form) {
+        auto& editor = dynamic_cast<TEditTagsForm&>(form);
+        shown = true;
+        // Shown, but not yet on screen: nothing of the activation has run.
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(dialogs->Texts().empty());
+        EXPECT_TRUE(editor.FileList->FileName().empty());
+        WaitForActivation(editor);
+        EXPECT_EQ(editor.FileList->FileName(), shortFile);
+        EXPECT_EQ(dialogs->Texts(),
+                  std::vector<std::string>{"Can not read tag from the file: " + shortFile});
+        // It ran once for this showing.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs->Texts().size(), 1u);
+    };
+    MainForm->EditTags1Click();
+    TForm::ModalHook = nullptr;
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(EditTagsTest, EmptyMusicListOpensTheFirstMusicPathFolderWithNothingSelected)
 {
     const std::string other = temp.MakeFolder("other");

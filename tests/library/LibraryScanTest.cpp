@@ -37,14 +37,18 @@ protected:
     void Scan(const std::string& musicPath)
     {
         TLibraryScan scan(library, tag, programDir,
-                          [this](const std::string& text) { messages.push_back(text); });
+                          [this](const std::string& text, const std::string& path) {
+                              messages.push_back(text + path);
+                          });
         scan.ScanMusicFolders(musicPath);
     }
 
     bool Add(const std::string& path)
     {
         TLibraryScan scan(library, tag, programDir,
-                          [this](const std::string& text) { messages.push_back(text); });
+                          [this](const std::string& text, const std::string& path) {
+                              messages.push_back(text + path);
+                          });
         return scan.AddSong(path);
     }
 

@@ -234,6 +234,22 @@ TEST_F(ArtistTreeWindowTest, RefreshMenuReadsTheFolderAgain)
     EXPECT_EQ(MainForm->RefreshMenu->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
+TEST_F(ArtistTreeWindowTest, CollapsingTheArtistOfTheSelectedAlbumShowsTheArtistsSongs)
+{
+    AddSong("a.mp3", "Abba", "Mamma Mia", "Gold");
+    AddSong("b.mp3", "Abba", "SOS", "Arrival");
+    AddSong("c.mp3", "Beck", "Loser", "Mellow");
+    Start();
+    TTreeNode* gold = AlbumOf("Abba", "Gold");
+    ASSERT_NE(gold, nullptr);
+    Select(gold);
+    ASSERT_EQ(Column(1), std::vector<std::string>{"Mamma Mia"});
+
+    MainForm->SongTree->collapseItem(TTreeView::Parent(gold));
+    EXPECT_EQ(SelectedText(), "Abba");
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"SOS", "Mamma Mia"}));
+}
+
 TEST_F(ArtistTreeWindowTest, FindTreeNodeComparesExactlyAndTakesTheLast)
 {
     AddSong("1.mp3", "Same", "t1", "Same");

@@ -31,7 +31,7 @@ public:
     std::function<void()> during;
     int nestedBoxes = 0;
 
-    void ShowMessage(const std::string& text) override
+    void ShowMessage(const TBoxText& text) override
     {
         TScriptedDialogs::ShowMessage(text);
         if (inside_) {
@@ -101,6 +101,48 @@ TEST_F(RebuildMessageTest, NoSecondRebuildStartsWhileTheBoxIsOpen)
     AddSong("c.mp3", "Artist", "Third");
     MainForm->RefreshMenuClick();
     EXPECT_EQ(MainForm->SongCount, 3);
+}
+
+TEST_F(RebuildMessageTest, ASongEndDuringTheBoxPlaysTheNextRowOnceTheListIsBack)
+{
+    const std::string first = AddSong("a.mp3", "Artist", "1 One");
+    const std::string second = AddSong("b.mp3", "Artist", "2 Two");
+    AddSong("c.mp3", "Artist", "3 Three");
+    temp.WriteFile("music/sub/short.mp3", std::string(50, 'x'));
+    temp.WriteFile("program/bin/data1.jpg", "fresh");  // the song start neither fetches nor warns
+    Start();
+    MainForm->SongGrid->SetRow(1);
+    MainForm->SongGridDblClick();
+    ASSERT_EQ(device->fileName, first);
+
+    auto owned = std::make_unique<TBoxHook>();
+    TBoxHook* hook = owned.get();
+    auto fixtureDialogs = SetDialogs(std::move(owned));
+    struct {
+        std::string playing;
+        bool timer1 = true;
+    } seen;
+    hook->during = [&] {
+        device->PlayToEnd();
+        MainForm->Timer1->Tick();  // the song ends while the rebuild has emptied the list
+        seen.playing = device->fileName;
+        seen.timer1 = MainForm->Timer1->Enabled();
+    };
+    MainForm->RefreshMenuClick();
+    const auto keepHook = SetDialogs(std::move(fixtureDialogs));
+
+    EXPECT_EQ(seen.playing, first) << "nothing to start while the list is empty";
+    EXPECT_FALSE(seen.timer1);
+    EXPECT_EQ(MainForm->SongGrid->Row(), 2) << "the row after the one the rebuild came back to";
+    EXPECT_EQ(device->fileName, second);
+    EXPECT_TRUE(device->playing);
+    EXPECT_TRUE(MainForm->Timer1->Enabled());
+    EXPECT_EQ(hook->nestedBoxes, 0);
+
+    // The next rebuild, without a song end, starts nothing.
+    device->ClearCalls();
+    MainForm->RefreshMenuClick();
+    EXPECT_EQ(device->CallText(), "");
 }
 
 TEST_F(RebuildMessageTest, PlainRoutinesWorkOutsideARebuild)

@@ -152,23 +152,28 @@ TEST_F(RecordPanelTest, ImportFillsTheBoxLineByLine)
               "First line\nSecond\n\nLast\n");
 }
 
-TEST_F(RecordPanelTest, ImportOfAnUnreadableFileKeepsTheBoxAndSaysSo)
+TEST_F(RecordPanelTest, ImportOfAnUnreadableFileSaysSoAndKeepsWhatWasRead)
 {
     OpenPanel();
-    SetText("typed words\n");
-    const std::string cases[] = {
-        temp.Path() + "/missing.txt",  // cannot be opened
-        temp.MakeFolder("a folder"),   // opens, but cannot be read
-        temp.WriteFile("plain", "x") + "/under a file.txt",
+    const struct {
+        std::string file;
+        const char* boxAfter;
+    } cases[] = {
+        // Cannot be opened: the box keeps its text.
+        {temp.Path() + "/missing.txt", "typed words\n"},
+        {temp.WriteFile("plain", "x") + "/under a file.txt", "typed words\n"},
+        // Opens, but reading fails at once: the emptied box holds the nothing read so far.
+        {temp.MakeFolder("a folder"), ""},
     };
-    for (const auto& file : cases) {
+    for (const auto& c : cases) {
+        SetText("typed words\n");
         dialogs->shown.clear();
-        dialogs->files.push_back(file);
+        dialogs->files.push_back(c.file);
         MainForm->OpenButton->click();
-        ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"File I/O error."}) << file;
+        ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"File I/O error."}) << c.file;
         EXPECT_EQ(dialogs->shown.back().kind, "dialog");
         EXPECT_EQ(dialogs->shown.back().type, TMsgDlgType::mtError);
-        EXPECT_EQ(MainForm->LyricSourceLines->toPlainText().toStdString(), "typed words\n") << file;
+        EXPECT_EQ(MainForm->LyricSourceLines->toPlainText().toStdString(), c.boxAfter) << c.file;
     }
 }
 

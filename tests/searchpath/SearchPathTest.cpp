@@ -64,6 +64,22 @@ public:
     std::string emptyDir;
 };
 
+TEST_F(SearchPathTest, ThePromptFitsBeforeTheBrowseButtonWhichStaysInPlace)
+{
+    OpenSearchPath([](TSearchPathForm& window) {
+        const TLabel* label = window.Label1;
+        EXPECT_EQ(label->Caption(), "Add the location(s) of your MP3 files");
+        EXPECT_EQ(label->pos(), QPoint(10, 6));
+        EXPECT_EQ(window.SearchPathButton->geometry(), QRect(202, 1, 71, 22));
+        EXPECT_EQ(window.size(), QSize(429, 111));
+        // The whole text, measured in the label's own font, ends before the button.
+        const int textWidth = TLabel::TextSize(label->font(), label->text()).width();
+        EXPECT_GE(label->width(), textWidth);
+        EXPECT_LT(label->x() + textWidth, window.SearchPathButton->x());
+        EXPECT_GE(label->font().pixelSize(), 8) << "still readable";
+    });
+}
+
 TEST_F(SearchPathTest, OpensOnTheMusicPathAndOkAtOnceChangesNothing)
 {
     const std::string path = emptyDir + "/;";

@@ -130,6 +130,33 @@ TEST_F(TreeViewTest, UserChangesRaiseOneChangeAndCannotEmptyTheSelection)
     }
 }
 
+TEST_F(TreeViewTest, CollapsingTheParentOfTheSelectedNodeSelectsTheParent)
+{
+    BuildArtistTree();
+    tree.FullExpand();
+    tree.SetSelected(gold);
+    changes.clear();
+
+    tree.collapseItem(beck);  // the selection is not below it
+    EXPECT_EQ(tree.Selected(), gold);
+    EXPECT_TRUE(changes.empty());
+
+    // By the user, with the arrow of the branch.
+    const QRect row = tree.visualItemRect(abba);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+    ASSERT_FALSE(abba->isExpanded());
+    EXPECT_EQ(tree.Selected(), abba);
+    EXPECT_EQ(changes, std::vector<TTreeNode*>{abba});
+
+    // Collapsing the selected node itself changes nothing.
+    tree.expandItem(abba);
+    changes.clear();
+    tree.collapseItem(abba);
+    EXPECT_EQ(tree.Selected(), abba);
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(TreeViewTest, AnUpdateReportsOnlyTheNetChange)
 {
     BuildArtistTree();
