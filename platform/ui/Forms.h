@@ -27,7 +27,7 @@ public:
     int Height() const { return height(); }
     void SetLeft(int left) { SetPlace(left, Top()); }
     void SetTop(int top) { SetPlace(Left(), top); }
-    void SetPlace(int left, int top) { setGeometry(left, top, width(), height()); }
+    void SetPlace(int left, int top);  // asked of the window manager even where it stands
     void SetWidth(int w) { resize(w, height()); }
     void SetHeight(int h) { resize(width(), h); }  // the minimum size holds
     int ClientWidth() const { return width(); }

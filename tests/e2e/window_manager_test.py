@@ -110,7 +110,8 @@ class Display:
         path = os.path.join(self.temp, "shot.png")
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
         shot = Image.open(path).convert("RGB")
-        return next(y for y in range(0, 60) if shot.getpixel((left + 300, top + y)) == BLACK)
+        column = left + min(300, SCREEN_W - 1 - left)
+        return next(y for y in range(0, 60) if shot.getpixel((column, top + y)) == BLACK)
 
     def click(self, window, x, y):
         self.xdotool("mousemove", "--window", window, str(x), str(y))
@@ -193,7 +194,9 @@ def main():
     temp = tempfile.mkdtemp(prefix="cantovia-wm-")
     prog, music, exe = lay_out(temp, program)
     cases = [
+        ("at the screen's corner", dict(top=0, left=0, height=352, width=602)),
         ("near the top", dict(top=30, left=1, height=352, width=602)),
+        ("partly off the screen", dict(top=500, left=900, height=352, width=602)),
         ("in the middle", dict(top=100, left=100, height=400, width=700)),
         ("music list hidden", dict(top=200, left=150, height=172, width=640, showmusiclist="Off")),
         ("lyrics panel shown at exit", dict(top=60, left=80, height=352, width=602), True),
