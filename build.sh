@@ -52,7 +52,7 @@ sanitized_suite() {
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
     -DCANTOVIA_FUZZ=ON -DCANTOVIA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-  local targets=(tag_block lyrics settings ftp_reply)
+  local targets=(tag_block lyrics settings settings_window ftp_reply)
   cmake --build build-fuzz -j"$JOBS" --target "${targets[@]/#/fuzz_}"
   local pids=() failed=0
   for t in "${targets[@]}"; do
