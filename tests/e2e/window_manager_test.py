@@ -18,25 +18,14 @@ import wave
 
 from PIL import Image
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_test import fail, wait_for  # noqa: E402  (the whole-program run's helpers)
+
 SCREEN_W, SCREEN_H = 1024, 768
 CYCLES = 3
 PLACE_KEYS = ("top", "left", "height", "width")
 BLACK = (0, 0, 0)
 LYRICS_PANEL = 90
-
-
-def fail(message):
-    raise AssertionError(message)
-
-
-def wait_for(what, condition, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
 
 
 def lay_out(temp, program):
