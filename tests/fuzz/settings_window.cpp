@@ -89,8 +89,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
     char folder[] = "/tmp/cantovia-fuzz-settings-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
-    ProgramDir = std::string(folder) + "/program";
-    MusicDir = std::string(folder) + "/music";
+    static const std::string Root = folder;
+    std::atexit([] { std::filesystem::remove_all(Root); });
+    ProgramDir = Root + "/program";
+    MusicDir = Root + "/music";
     for (const char* sub : {"lyrics", "Playlists", "bin"})
         std::filesystem::create_directories(ProgramDir + "/" + sub);
     std::filesystem::create_directories(MusicDir);
