@@ -163,11 +163,12 @@ def run_once(display, exe, exit_by_wm, play_song):
             app.wait()
 
 
-def cycles(display, prog, music, exe, name, start, play_song=False):
+def cycles(display, prog, music, exe, name, start, play_song=False, opens_at=None):
+    """Three runs from `start`; each opens at `opens_at` (by default the place in `start`)."""
     lines = ["musicpath=%s/;" % music] + ["%s=%s" % kv for kv in start.items()]
     with open(os.path.join(prog, "Cantovia.ini"), "wb") as f:
         f.write("".join(line + "\r\n" for line in lines).encode())
-    expected = {key: start[key] for key in PLACE_KEYS}
+    expected = dict({key: start[key] for key in PLACE_KEYS}, **(opens_at or {}))
     for cycle in range(CYCLES):
         shown = run_once(display, exe, exit_by_wm=display.with_wm and cycle % 2 == 0,
                          play_song=play_song)
@@ -189,16 +190,19 @@ def main():
         ("in the middle", dict(top=100, left=100, height=400, width=700)),
         ("music list hidden", dict(top=200, left=150, height=172, width=640, showmusiclist="Off")),
         ("lyrics panel shown at exit", dict(top=60, left=80, height=352, width=602), True),
+        # Brought back the least way, with room for its title bar above it.
+        ("off every screen", dict(top=-5000, left=3000, height=352, width=602), False,
+         dict(top=30, left=SCREEN_W - 602)),
     ]
     passed = failed = 0
     try:
         for with_wm in (True, False):
             display = Display(temp, with_wm)
             try:
-                for name, start, *play in cases:
+                for name, start, *more in cases:
                     label = "%s, %s" % (name, "openbox" if with_wm else "no window manager")
                     try:
-                        cycles(display, prog, music, exe, label, start, *play)
+                        cycles(display, prog, music, exe, label, start, *more)
                         passed += 1
                     except AssertionError as error:
                         print("failed: %s" % error)
