@@ -43,8 +43,10 @@ TWindowPlace ReachablePlace(TWindowPlace place, int width, int height,
     const int64_t top = int64_t{place.top} - TitleBarRoom;
     const int64_t fullHeight = int64_t{height} + TitleBarRoom;
     for (const auto& m : monitors)
-        if (Overlaps(place.left, width, m.left, m.width) && Overlaps(top, fullHeight, m.top, m.height))
+        if (Overlaps(place.left, width, m.left, m.width) &&
+            Overlaps(top, fullHeight, m.top, m.height))
             return place;
-    return {ClampInto(place.left, width, workArea.left, workArea.width),
-            ClampInto(place.top, height, workArea.top + TitleBarRoom, workArea.height - TitleBarRoom)};
+    return {
+        ClampInto(place.left, width, workArea.left, workArea.width),
+        ClampInto(place.top, height, workArea.top + TitleBarRoom, workArea.height - TitleBarRoom)};
 }

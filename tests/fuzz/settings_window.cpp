@@ -18,7 +18,10 @@
 #include <fstream>
 
 // Any undefined behaviour ends the run as a crash; system libraries keep some memory for good.
-extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libQt6Core\nleak:libQt6Gui\n"
@@ -46,7 +49,8 @@ TSettingsValues InUse()
     v.Width = MainForm->Width();
     v.VolumeThumbLeft = MainForm->VolumeThumb->x();
     v.TreeWidth = MainForm->SongTree->width();
-    for (int c = 0; c < SettingsColumnCount; ++c) v.ColumnWidths[c] = MainForm->SongGrid->ColWidths(c);
+    for (int c = 0; c < SettingsColumnCount; ++c)
+        v.ColumnWidths[c] = MainForm->SongGrid->ColWidths(c);
     return v;
 }
 
@@ -75,7 +79,8 @@ void StartPlayAndExit(const uint8_t* data, size_t size)
     Check(back.Top == used.Top && back.Left == used.Left && back.Height == used.Height &&
           back.Width == used.Width && back.VolumeThumbLeft == used.VolumeThumbLeft &&
           back.TreeWidth == used.TreeWidth);
-    for (int c = 0; c < SettingsColumnCount; ++c) Check(back.ColumnWidths[c] == used.ColumnWidths[c]);
+    for (int c = 0; c < SettingsColumnCount; ++c)
+        Check(back.ColumnWidths[c] == used.ColumnWidths[c]);
 }
 
 }  // namespace

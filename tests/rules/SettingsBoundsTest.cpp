@@ -14,13 +14,16 @@ const TScreenArea WorkArea = {0, 0, 1024, 738};
 TEST(SettingsBounds, AWindowOnAnyMonitorKeepsItsPlace)
 {
     const TWindowPlace kept[] = {
-        {100, 100}, {0, 0},        // inside the primary
-        {-601, -351}, {1023, 767}, // one pixel of it (or of its title bar) on the primary
-        {1500, 650},               // on the second monitor only
-        {-100, 767 + 30},          // only its title bar on the primary
+        {100, 100},        // inside the primary
+        {0, 0},            // at its corner
+        {-601, -351},      // one pixel of it on the primary
+        {1023, 767},       // one pixel of it on the primary
+        {1500, 650},       // on the second monitor only
+        {-100, 767 + 30},  // only its title bar on the primary
     };
     for (const auto& place : kept)
-        EXPECT_EQ(ReachablePlace(place, 602, 352, Monitors, WorkArea), place) << place.left << "," << place.top;
+        EXPECT_EQ(ReachablePlace(place, 602, 352, Monitors, WorkArea), place)
+            << place.left << "," << place.top;
 }
 
 TEST(SettingsBounds, AWindowOffEveryMonitorComesBackWithItsTitleBar)
@@ -30,11 +33,11 @@ TEST(SettingsBounds, AWindowOffEveryMonitorComesBackWithItsTitleBar)
         int width, height;
         TWindowPlace back;
     } cases[] = {
-        {{-602, 100}, 602, 352, {0, 100}},           // just off the left edge
-        {{100, 768 + 30}, 602, 352, {100, 738 - 352}},  // just below the primary
-        {{100, -352}, 602, 352, {100, TitleBarRoom}},   // above it, title bar and all
-        {{1900, 50}, 602, 352, {1024 - 602, 50}},      // right of the second monitor
-        {{1100, 740}, 602, 352, {1024 - 602, 738 - 352}},  // in the gap under the second one
+        {{-602, 100}, 602, 352, {0, 100}},                   // just off the left edge
+        {{100, 768 + 30}, 602, 352, {100, 738 - 352}},       // just below the primary
+        {{100, -352}, 602, 352, {100, TitleBarRoom}},        // above it, title bar and all
+        {{1900, 50}, 602, 352, {1024 - 602, 50}},            // right of the second monitor
+        {{1100, 740}, 602, 352, {1024 - 602, 738 - 352}},    // in the gap under the second one
         {{INT_MAX, INT_MAX}, 1024, 768, {0, TitleBarRoom}},  // taller than the work area
         {{INT_MIN, INT_MIN}, 553, 156, {0, TitleBarRoom}},
         {{INT_MAX - 10, INT_MIN}, 602, 352, {1024 - 602, TitleBarRoom}},

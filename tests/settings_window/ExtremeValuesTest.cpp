@@ -33,8 +33,12 @@ struct InUse {
 
 InUse ReadInUse()
 {
-    InUse v{MainForm->Top(),   MainForm->Left(),           MainForm->Height(),
-            MainForm->Width(), MainForm->VolumeThumb->x(), MainForm->SongTree->width(),
+    InUse v{MainForm->Top(),
+            MainForm->Left(),
+            MainForm->Height(),
+            MainForm->Width(),
+            MainForm->VolumeThumb->x(),
+            MainForm->SongTree->width(),
             {}};
     for (int c = 0; c < 6; ++c) v.columns[c] = MainForm->SongGrid->ColWidths(c);
     return v;
@@ -53,20 +57,33 @@ const std::string MaxText = "2147483647", MinText = "-2147483648";
 
 const Case Cases[] = {
     {.name = "values in range stay as read",
-     .lines = {"top=40", "left=30", "height=500", "width=700", "volume=64", "TreeWidth=250", "Column0=100"},
-     .top = 40, .left = 30, .height = 500, .width = 700, .volume = 64, .tree = 250, .columns = {100}},
+     .lines = {"top=40", "left=30", "height=500", "width=700", "volume=64", "TreeWidth=250",
+               "Column0=100"},
+     .top = 40,
+     .left = 30,
+     .height = 500,
+     .width = 700,
+     .volume = 64,
+     .tree = 250,
+     .columns = {100}},
     {.name = "loudest volume", .lines = {"volume=" + MaxText}, .volume = 80},
     {.name = "quietest volume", .lines = {"volume=" + MinText}, .volume = 18},
     {.name = "narrowest tree", .lines = {"TreeWidth=" + MinText}, .tree = 5},
     {.name = "widest tree", .lines = {"TreeWidth=" + MaxText}},
-    {.name = "huge window", .lines = {"height=100000", "width=100000"},
-     .height = DesktopHeight, .width = DesktopWidth},
+    {.name = "huge window",
+     .lines = {"height=100000", "width=100000"},
+     .height = DesktopHeight,
+     .width = DesktopWidth},
     {.name = "place and size at the top of the range",
      .lines = {"top=" + MaxText, "left=" + MaxText, "height=" + MaxText, "width=" + MaxText},
-     .top = TitleBarRoom, .height = DesktopHeight, .width = DesktopWidth},
+     .top = TitleBarRoom,
+     .height = DesktopHeight,
+     .width = DesktopWidth},
     {.name = "place and size at the foot of the range",
      .lines = {"top=" + MinText, "left=" + MinText, "height=" + MinText, "width=" + MinText},
-     .top = TitleBarRoom, .height = 156, .width = 553},
+     .top = TitleBarRoom,
+     .height = 156,
+     .width = 553},
     {.name = "column widths",
      .lines = {"Column0=-1", "Column1=" + MinText, "Column2=" + MaxText, "Column5=10000"},
      .columns = {0, 0, ColumnMaxWidth, {}, {}, ColumnMaxWidth}},
@@ -131,7 +148,8 @@ TEST_F(ExtremeValuesTest, EachValueIsBroughtIntoRangeAndWrittenBackAsUsed)
             "height=" + std::to_string(v.height), "width=" + std::to_string(v.width),
             "volume=" + std::to_string(v.volume), "TreeWidth=" + std::to_string(v.tree)};
         for (int col = 0; col < 6; ++col)
-            expected.push_back("Column" + std::to_string(col) + "=" + std::to_string(v.columns[col]));
+            expected.push_back("Column" + std::to_string(col) + "=" +
+                               std::to_string(v.columns[col]));
         EXPECT_EQ(std::vector<std::string>(written.begin() + 1, written.begin() + 13), expected);
     }
 }
