@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
   libmpg123-dev libsdl2-dev libgl-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev libtag1-dev lame python3-pyftpdlib python3-pil xvfb xdotool imagemagick
-  clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+  openbox x11-utils clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 
@@ -52,7 +52,7 @@ sanitized_suite() {
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
     -DCANTOVIA_FUZZ=ON -DCANTOVIA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-  local targets=(tag_block lyrics settings ftp_reply info_frame)
+  local targets=(tag_block lyrics settings settings_window ftp_reply info_frame)
   cmake --build build-fuzz -j"$JOBS" --target "${targets[@]/#/fuzz_}"
   local pids=() failed=0
   for t in "${targets[@]}"; do

@@ -163,7 +163,8 @@ void TMainForm::PlaceOnDesktop()
     if (top < 0) top = 0;
     if (StoredLeft) left = *StoredLeft;
     if (StoredTop) top = *StoredTop;
-    move(left, top);
+    const TWindowPlace place = ReachableMainWindowPlace({left, top}, Width(), Height());
+    SetPlace(place.left, place.top);
     show();
 }
 

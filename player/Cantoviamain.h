@@ -10,6 +10,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "player/rules/Library.h"
+#include "player/rules/SettingsBounds.h"
+#include "player/rules/ShuffleRandom.h"
 #include "tags/ID3v1.h"
 
 #include <QAction>
@@ -145,6 +147,7 @@ public:
     void ScrambleOffButtonMouseDown(TImage* sender);
     void ScrambleOffButtonMouseUp(TImage* sender);
     bool Scramble = false;
+    TShuffleRandom ShuffleRandom;  // every shuffled pick of the run draws from it
     TLabel* ScrambleLabel = nullptr;
     TImage* ScrambleOnButton = nullptr;
     TImage* ScrambleOffButton = nullptr;
@@ -278,6 +281,8 @@ extern TMainForm* MainForm;
 
 // Plain routines of the unit that act on MainForm.
 void FitToWorkArea();
+// The main window's place, brought back onto the screen when it would lie wholly off it.
+TWindowPlace ReachableMainWindowPlace(TWindowPlace place, int width, int height);  // _settings.cpp
 std::string FormatTime(int ms);                                   // Cantoviamain_progress.cpp
 void PickNextRow();                                               // Cantoviamain_progress.cpp
 void PlayNextAfterRebuild();                                      // Cantoviamain_progress.cpp

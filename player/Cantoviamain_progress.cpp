@@ -4,9 +4,7 @@
 #include "player/FullScreen.h"
 #include "player/lyricbanner.h"
 
-#include <chrono>
 #include <cstdint>
-#include <random>
 #include <utility>
 
 namespace {
@@ -17,15 +15,6 @@ constexpr int BarWidth = 100;
 int SongRows()
 {
     return MainForm->SongGrid->RowCount() - 1;
-}
-
-// The generator is seeded anew from the time of day in milliseconds at every pick.
-std::minstd_rand SeededFromClock()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now().time_since_epoch();
-    const auto msOfDay = duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000);
-    return std::minstd_rand(static_cast<std::minstd_rand::result_type>(msOfDay));
 }
 
 // Clears the lyrics display of the finished song; what the View ticks and the record panel
@@ -83,12 +72,7 @@ void PickNextRow()
     if (!MainForm->Scramble) {
         next = current < songs ? current + 1 : 1;
     } else {
-        std::minstd_rand random = SeededFromClock();
-        if (songs >= 2) {
-            std::uniform_int_distribution<int> draw(1, songs);
-            do next = draw(random);
-            while (next == current);
-        }
+        next = MainForm->ShuffleRandom.NextRow(current, songs);
     }
     grid.SetRow(next);
 }

@@ -2,28 +2,42 @@
 #include "platform/core/FileReplace.h"
 #include "player/Cantoviamain.h"
 #include "player/rules/SettingsFile.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-// Applies what the file held to the components; a setting the file lacks keeps what the
-// layout and the earlier start-up steps gave it. The ticks only decide what the next song
-// start shows.
+TScreenArea AreaOf(const QRect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The tree's width from the file, kept between its minimum and what leaves the music list its
+// own minimum; the list takes the rest of the splitter.
+void ApplyTreeWidth(TMainForm& form, int wanted)
+{
+    const auto sizes = form.Splitter1->sizes();
+    const int room = sizes.value(0) + sizes.value(1);
+    const int listMin = std::max(TreeMinWidth, form.SongGrid->minimumSizeHint().width());
+    const int tree = BoundedTreeWidth(wanted, room, listMin);
+    form.Splitter1->setSizes({tree, std::max(0, room - tree)});
+}
+
+// Applies what the file held to the components, each value brought into its range first; a
+// setting the file lacks keeps what the layout and the earlier start-up steps gave it. The
+// ticks only decide what the next song start shows.
 void ApplyFound(TMainForm& form, const TSettingsFound& found)
 {
     if (found.MusicPath) form.MusicPath = *found.MusicPath;
     if (found.Top) form.StoredTop = *found.Top;
     if (found.Left) form.StoredLeft = *found.Left;
-    if (found.Height) form.SetHeight(*found.Height);
-    if (found.Width) form.SetWidth(*found.Width);
-    if (found.VolumeThumbLeft) SetLeft(form.VolumeThumb, *found.VolumeThumbLeft);
-    if (found.TreeWidth) {  // the list beside the tree takes the rest of the splitter
-        const int total = form.Splitter1->sizes().value(0) + form.Splitter1->sizes().value(1);
-        form.Splitter1->setSizes({*found.TreeWidth, std::max(0, total - *found.TreeWidth)});
-    }
+    if (found.Height) form.SetHeight(BoundedWindowSize(*found.Height, Screen->DesktopHeight()));
+    if (found.Width) form.SetWidth(BoundedWindowSize(*found.Width, Screen->DesktopWidth()));
+    if (found.VolumeThumbLeft) SetLeft(form.VolumeThumb, BoundedThumbLeft(*found.VolumeThumbLeft));
+    if (found.TreeWidth) ApplyTreeWidth(form, *found.TreeWidth);
     for (int c = 0; c < SettingsColumnCount; ++c)
-        if (found.ColumnWidths[c]) form.SongGrid->SetColWidths(c, *found.ColumnWidths[c]);
+        if (found.ColumnWidths[c]) form.SongGrid->SetColWidths(c, BoundedColumnWidth(*found.ColumnWidths[c]));
     if (found.ShowMusicList) {
         form.SongListPanel->setVisible(*found.ShowMusicList);
         form.ViewMusicList->setChecked(*found.ShowMusicList);
@@ -39,6 +53,13 @@ void ApplyFound(TMainForm& form, const TSettingsFound& found)
     }
 }
 }  // namespace
+
+TWindowPlace ReachableMainWindowPlace(TWindowPlace place, int width, int height)
+{
+    std::vector<TScreenArea> monitors;
+    for (const QRect& monitor : Screen->Monitors()) monitors.push_back(AreaOf(monitor));
+    return ReachablePlace(place, width, height, monitors, AreaOf(Screen->WorkArea()));
+}
 
 std::string TMainForm::SettingsFileName() const
 {

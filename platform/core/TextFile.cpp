@@ -12,7 +12,7 @@ namespace {
 }
 }  // namespace
 
-TTextReader::TTextReader(const std::string& fileName) : name_(fileName)
+TTextReader::TTextReader(const std::string& fileName, TLoneCr loneCr) : name_(fileName), loneCr_(loneCr)
 {
     file_ = std::fopen(fileName.c_str(), "rb");
     if (!file_) Fail("Cannot open file", fileName, errno);
@@ -48,7 +48,12 @@ bool TTextReader::ReadLine(std::string& line)
             return true;
         }
         if (c == '\n') return true;
-        if (c == '\r') continue;  // part of CR LF, or a lone CR that is dropped
+        if (c == '\r') {
+            if (loneCr_ == TLoneCr::Dropped) continue;  // part of CR LF, or dropped
+            const int next = std::getc(file_);
+            if (next != '\n' && next != EOF) std::ungetc(next, file_);
+            return true;
+        }
         line.push_back(static_cast<char>(c));
     }
 }

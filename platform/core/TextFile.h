@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+// What a CR that no LF follows does: dropped, or the end of the line (for files whose lines
+// are key=value settings, where a hand-edited file with CR line ends must not run together).
+enum class TLoneCr { Dropped, EndsLine };
+
 class TTextReader {
 public:
-    explicit TTextReader(const std::string& fileName);  // raises EInOutError if it can't open
+    // Raises EInOutError if it can't open.
+    explicit TTextReader(const std::string& fileName, TLoneCr loneCr = TLoneCr::Dropped);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;
@@ -26,6 +31,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string name_;
+    TLoneCr loneCr_;
     bool ended_ = false;
 };
 

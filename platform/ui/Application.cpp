@@ -85,6 +85,21 @@ int TScreen::DesktopHeight() const
     return fixed_ ? desktopHeight_ : (Primary() ? Primary()->virtualGeometry().height() : Height());
 }
 
+std::vector<QRect> TScreen::Monitors() const
+{
+    if (fixed_ || !Primary()) return {QRect(0, 0, Width(), Height())};
+    std::vector<QRect> monitors = {Primary()->geometry()};
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != Primary()) monitors.push_back(screen->geometry());
+    return monitors;
+}
+
+QRect TScreen::WorkArea() const
+{
+    if (fixed_ || !Primary()) return QRect(0, WorkAreaTop(), WorkAreaWidth(), WorkAreaHeight());
+    return Primary()->availableGeometry();
+}
+
 void TScreen::SetSizes(int width, int height, int workAreaHeight, int desktopWidth, int desktopHeight)
 {
     fixed_ = true;

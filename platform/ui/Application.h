@@ -1,8 +1,11 @@
 #pragma once
 // The application object and the screen: the program's title, its busy cursor, the standard
 // error box, and the sizes of the primary display that the windows place themselves by.
+#include <QRect>
+
 #include <exception>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -47,6 +50,8 @@ public:
     int WorkAreaTop() const;
     int DesktopWidth() const;  // all monitors together
     int DesktopHeight() const;
+    std::vector<QRect> Monitors() const;  // each monitor's area, the primary first
+    QRect WorkArea() const;               // the primary's work area
 
     // The mouse cursor of the whole application.
     TCursor Cursor() const { return cursor_; }

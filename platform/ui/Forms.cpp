@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 
 std::function<void(TForm&)> TForm::ModalHook;
@@ -39,6 +40,14 @@ std::string TForm::Caption() const
 void TForm::SetCaption(const std::string& caption)
 {
     setWindowTitle(ToQt(caption));
+}
+
+void TForm::SetPlace(int left, int top)
+{
+    setGeometry(left, top, width(), height());
+    // A place equal to the one the window already has changes nothing above, and the window
+    // system would then place the window where it likes (the window manager's own placement).
+    if (QWindow* window = windowHandle()) window->setPosition(geometry().topLeft());
 }
 
 void TForm::SetColor(const QColor& color)

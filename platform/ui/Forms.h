@@ -1,7 +1,8 @@
 #pragma once
-// TForm: a top-level window of the program. Place and size are the window's own (Left/Top of
-// its frame, Width/Height of its client area, menu bar included); its aligned panels are laid
-// out like the platform's form library. Its events run through CallHandler.
+// TForm: a top-level window of the program. Place and size are those of its client area (menu
+// bar included), read and set alike, so a place that is read and set again stays where it was
+// under a window manager's frame; its aligned panels are laid out like the platform's form
+// library. Its events run through CallHandler.
 #include <QWidget>
 
 #include <functional>
@@ -20,12 +21,13 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
+    int Left() const { return geometry().x(); }
+    int Top() const { return geometry().y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetLeft(int left) { move(left, y()); }
-    void SetTop(int top) { move(x(), top); }
+    void SetLeft(int left) { SetPlace(left, Top()); }
+    void SetTop(int top) { SetPlace(Left(), top); }
+    void SetPlace(int left, int top);  // asked of the window manager even where it stands
     void SetWidth(int w) { resize(w, height()); }
     void SetHeight(int h) { resize(width(), h); }  // the minimum size holds
     int ClientWidth() const { return width(); }

@@ -120,7 +120,7 @@ TSettingsFound ParseSettingsLines(const std::vector<std::string>& lines)
 void ReadSettingsFile(const std::string& fileName, TSettingsFound& found)
 {
     if (!FileExists(fileName)) return;
-    TTextReader reader(fileName);
+    TTextReader reader(fileName, TLoneCr::EndsLine);  // hand-edited files may end lines with CR
     std::string line;
     while (reader.ReadLine(line)) ApplySettingsLine(found, line);
 }

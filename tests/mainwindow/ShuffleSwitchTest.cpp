@@ -74,4 +74,41 @@ TEST_F(ShuffleSwitchTest, OnlyAValueOpeningWithOnShufflesAtStartUp)
     }
 }
 
+
+// Shuffled picks while a fake clock runs on between them: Next clicked every 0.4 s, or songs
+// ending 5 s apart. A pick equals the one two before it with a chance of 1 in 19 (the row
+// between them is never repeated at once); a generator seeded anew from the clock at each pick
+// repeats itself far more often and leaves rows out.
+TEST_F(ShuffleSwitchTest, ShuffledPicksAreUniformWhateverTheTimeBetweenThem)
+{
+    constexpr int Rows = 20, Picks = 1900;
+    for (int i = 1; i <= Rows; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        AddSong("song" + n + ".mp3", "Artist " + n, "Song " + n);
+    }
+    WriteSettings({"musicpath=" + MusicPathOfMusicFolder(), "scramble=On"});
+    for (const int64_t stepMs : {400, 5000}) {
+        CreateAndStart();
+        ASSERT_EQ(MainForm->SongGrid->RowCount() - 1, Rows);
+        int64_t now = 12 * 3600 * 1000;
+        MainForm->ShuffleRandom = TShuffleRandom([&now] { return now; });
+        std::vector<int> picks = {MainForm->SongGrid->Row()};
+        for (int i = 0; i < Picks; ++i) {
+            now += stepMs;
+            PickNextRow();
+            picks.push_back(MainForm->SongGrid->Row());
+        }
+        int sameAsTwoBefore = 0;
+        std::vector<int> timesPicked(Rows + 1, 0);
+        for (size_t i = 1; i < picks.size(); ++i) {
+            ASSERT_NE(picks[i], picks[i - 1]) << stepMs;
+            ++timesPicked.at(picks[i]);
+            if (i >= 2 && picks[i] == picks[i - 2]) ++sameAsTwoBefore;
+        }
+        EXPECT_LE(sameAsTwoBefore, 3 * Picks / (Rows - 1)) << "Next every " << stepMs << " ms";
+        for (int row = 1; row <= Rows; ++row) EXPECT_GT(timesPicked[row], 0) << "row " << row << ", " << stepMs;
+        DestroyProgramWindows();
+    }
+}
+
 }  // namespace

@@ -69,11 +69,11 @@ TEST_F(StartupTest, StoredPlaceReplacesTheCentredOne)
 
 TEST_F(StartupTest, AStoredHeightTallerThanTheWorkAreaIsKept)
 {
-    WriteSettings({"height=900"});
+    // Taller than the 738 px work area, within the 768 px desktop.
+    WriteSettings({"height=760"});
     CreateAndStart();
-    EXPECT_EQ(MainForm->Height(), 900);
-    // Centred on the 768 px desktop the top would be negative: it is raised to 0.
-    EXPECT_EQ(MainForm->Top(), 0);
+    EXPECT_EQ(MainForm->Height(), 760);
+    EXPECT_EQ(MainForm->Top(), (768 - 760) / 2);
     EXPECT_EQ(MainForm->Left(), (1024 - 602) / 2);
 }
 

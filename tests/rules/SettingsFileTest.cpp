@@ -141,6 +141,24 @@ TEST(SettingsRead, FileLines)
     EXPECT_EQ(found, (TSettingsFound{.Top = 1, .Height = 400, .Width = 2, .VolumeThumbLeft = 5}));
 }
 
+TEST(SettingsRead, ALoneCrEndsALine)
+{
+    TempFolder temp;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR line ends", "musicpath=/m/;\rheight=400\rwidth=700\r"},
+        {"mixed line ends", "musicpath=/m/;\r\nheight=400\nwidth=700"},
+        {"a CR before the CR LF", "musicpath=/m/;\r\r\nheight=400\r\r\nwidth=700\r"},
+    };
+    for (const auto& c : cases) {
+        const auto path = temp.WriteFile("Cantovia.ini", c.bytes);
+        EXPECT_EQ(ReadSettingsFile(path), (TSettingsFound{.MusicPath = "/m/;", .Height = 400, .Width = 700}))
+            << c.name;
+    }
+}
+
 TSettingsValues ChangedValues()
 {
     TSettingsValues v;
