@@ -83,8 +83,8 @@ public:
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         // The server picks a free display and writes its number to file descriptor 3.
         server_ = std::make_unique<TChild>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-noreset"},
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
+                                     "tcp", "-noreset"},
             fds[1]);
         close(fds[1]);
         std::string number;

@@ -71,8 +71,8 @@ void MakeToneMp3(const std::string& mp3Path, int seconds)
     for (uint32_t i = 0; i < frames; ++i) {
         // Two tones that drift against each other, so the frames are not all alike.
         const double t = static_cast<double>(i) / rate;
-        const auto sample = static_cast<int16_t>(
-            std::lround(6000 * std::sin(2 * M_PI * 440.0 * t) + 3000 * std::sin(2 * M_PI * 663.3 * t)));
+        const auto sample = static_cast<int16_t>(std::lround(
+            6000 * std::sin(2 * M_PI * 440.0 * t) + 3000 * std::sin(2 * M_PI * 663.3 * t)));
         PutLe(wav, static_cast<uint16_t>(sample), 2);
         PutLe(wav, static_cast<uint16_t>(sample), 2);
     }
@@ -169,8 +169,8 @@ void BM_ProgramAgainstMpv(benchmark::State& state)
             MainForm->BannerView->setChecked(ticker);
             TStringGrid& grid = *MainForm->SongGrid;
             grid.SetRowCount(2);
-            const std::string cells[] = {"Bench Artist", "Bench Song", "Yes",
-                                         "",             "  00",       folder->song};
+            const std::string cells[] = {"Bench Artist", "Bench Song", "Yes", "",
+                                         "  00",         folder->song};
             for (int col = 0; col < 6; ++col) grid.SetCells(col, 1, cells[col]);
             grid.SetRow(1);
             MainForm->SongGridDblClick();

@@ -103,7 +103,10 @@ void SongStartToFirstTimeUpdate(benchmark::State& state)
     DestroyProgramWindows();
     SetDialogs(std::move(previousDialogs));
 }
-BENCHMARK(SongStartToFirstTimeUpdate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SongStartToFirstTimeUpdate)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

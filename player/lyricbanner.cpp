@@ -26,8 +26,9 @@ protected:
             DrawPicture();
         QPainter painter(this);
         for (const QRect& r : event->region())
-            painter.drawPixmap(r, picture_, QRectF(r.topLeft() * picture_.devicePixelRatio(),
-                                                   r.size() * picture_.devicePixelRatio()));
+            painter.drawPixmap(r, picture_,
+                               QRectF(r.topLeft() * picture_.devicePixelRatio(),
+                                      r.size() * picture_.devicePixelRatio()));
     }
 
 private:
@@ -41,8 +42,9 @@ private:
         picture_.fill(parentWidget()->palette().color(QPalette::Window));
         QPainter painter(&picture_);
         painter.setFont(font());
-        style()->drawItemText(&painter, rect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                              palette(), isEnabled(), text(), foregroundRole());
+        style()->drawItemText(&painter, rect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), text(), foregroundRole());
     }
 
     bool OverlapsAnotherLine() const
