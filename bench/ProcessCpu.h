@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -74,7 +75,17 @@ private:
     pid_t pid_ = -1;
 };
 
-// An X server of its own at the given screen size; DISPLAY points to it while it lives.
+// A fresh folder under the temporary folder, for the files a benchmark makes.
+inline std::string MakeTempFolder()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "cantovia-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+// An X server of its own at the given screen size; DISPLAY points to it while it lives and Qt
+// is told to show the windows there (create the application after it).
 class TXvfb {
 public:
     explicit TXvfb(const std::string& screen = "1280x1024x24")
@@ -94,6 +105,7 @@ public:
         if (number.empty()) throw std::runtime_error("Xvfb did not start");
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     pid_t Pid() const { return server_->Pid(); }
     const std::string& Display() const { return display_; }

@@ -271,13 +271,11 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     benchcpu::TXvfb server;
     XServer = &server;
     QApplication app(argc, argv);
 
-    std::string folder = (fs::temp_directory_path() / "cantovia-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
+    const std::string folder = benchcpu::MakeTempFolder();
     LyricsPath = WriteLyricsFile(folder);
     Application->SetProgramFolder(folder);
     auto device = std::make_unique<ClockDevice>();

@@ -89,10 +89,7 @@ struct TBenchFolder {
     std::string root, programDir, song;
     TBenchFolder()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "cantovia-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
+        root = benchcpu::MakeTempFolder();
         programDir = root + "/program";
         for (const char* folder : {"/lyrics", "/Playlists", "/bin"})
             std::filesystem::create_directories(programDir + folder);
@@ -233,7 +230,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     benchcpu::TXvfb server;
     xserver = &server;
     QApplication app(argc, argv);

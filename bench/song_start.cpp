@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 void ReadLyricsAlone(benchmark::State& state)
 {
+    double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadLyricsFile(LyricsPath));
-        ReadSeconds = SecondsSince(start);
-        state.SetIterationTime(ReadSeconds);
+        const std::vector<std::string> lines = ReadLyricsFile(LyricsPath);
+        const double seconds = SecondsSince(start);  // the lines are freed outside the time
+        benchmark::DoNotOptimize(lines.data());
+        state.SetIterationTime(seconds);
+        total += seconds;
     }
+    ReadSeconds = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(ReadLyricsAlone)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -86,7 +91,7 @@ void SongStartToFirstTimeUpdate(benchmark::State& state)
     };
     QApplication::processEvents();
 
-    double seconds = 0;
+    double total = 0;
     for (auto _ : state) {
         MainForm->StopLyrics();
         QApplication::processEvents();
@@ -94,11 +99,13 @@ void SongStartToFirstTimeUpdate(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         MainForm->SongGridDblClick();
         while (!ticked) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        seconds = SecondsSince(start);
+        const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
+        total += seconds;
         if (MainForm->LyricCount != LyricsLines) state.SkipWithError("the lyrics did not load");
     }
-    state.counters["ratio_to_read"] = ReadSeconds > 0 ? seconds / ReadSeconds : 0.0;
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["ratio_to_read"] = ReadSeconds > 0 ? mean / ReadSeconds : 0.0;
     MainForm->StopLyrics();
     DestroyProgramWindows();
     SetDialogs(std::move(previousDialogs));
@@ -114,11 +121,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     benchcpu::TXvfb server;
     QApplication app(argc, argv);
-    std::string root = (fs::temp_directory_path() / "cantovia-bench-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
+    const std::string root = benchcpu::MakeTempFolder();
     WriteFiles(root);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
