@@ -2,8 +2,9 @@
 // server of its own (Xvfb, 1280x1024) and the events that the tick leaves processed, so that
 // the repaint and its flush to the X server are paid within the tick: SongTimerTimer when a
 // line is due (the three lines move on in the panel and the full-screen window, the ticker
-// takes the line), when catching up, and while the next line waits; ScrollTicker with three
-// lines on the ticker. Each reports the X server's CPU per tick too (xserver_us).
+// takes the line), when catching up, and while the next line waits; Timer1 when nothing
+// changes; ScrollTicker with three lines on the ticker, which also reports the X server's CPU
+// per step (xserver_us).
 //
 // References in the same run: the naive ticker (three plain labels moved 2 px each and
 // repainted, in a window like the ticker) for ScrollTicker, and one caption change of a
@@ -166,6 +167,21 @@ void SongTimerWaiting(benchmark::State& state)
     }
 }
 BENCHMARK(SongTimerWaiting)->Unit(benchmark::kMicrosecond);
+
+// Timer1 when nothing changes (the same second, the same progress, the ticker hidden): what
+// the finest timer costs on every tick of a playing song.
+void Timer1NothingChanges(benchmark::State& state)
+{
+    MainForm->StopLyrics();
+    Clock->position = 5000;
+    MainForm->Timer1->Tick();
+    Deliver();
+    for (auto _ : state) {
+        MainForm->Timer1->Tick();
+        Deliver();
+    }
+}
+BENCHMARK(Timer1NothingChanges)->Unit(benchmark::kMicrosecond);
 
 // Three lines on the ticker, the first at `left`, 300 px apart.
 template <class Label, class Place>
