@@ -127,9 +127,17 @@ TCpuSample Sample(pid_t peer)
 // Plays the song in mpv while `start` sets the program playing; after the warm-up, measures
 // both over the same interval and reports the shares and the ratio.
 void MeasureAgainstMpv(benchmark::State& state, const std::function<void()>& start,
-                       const std::function<bool()> ranWell)
+                       const std::function<bool()>& ranWell)
 {
-    benchcpu::TChild mpv({"mpv", "--no-video", "--ao=null", folder->song});
+    std::unique_ptr<benchcpu::TChild> mpvProcess;
+    try {
+        mpvProcess = std::make_unique<benchcpu::TChild>(
+            std::vector<std::string>{"mpv", "--no-video", "--ao=null", folder->song});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());  // mpv is not installed (build.sh installs it)
+        return;
+    }
+    const benchcpu::TChild& mpv = *mpvProcess;
     start();
     RunEventLoop(std::chrono::seconds(WarmUpSeconds));
     const TCpuSample before = Sample(mpv.Pid());
