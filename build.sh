@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
   libmpg123-dev libsdl2-dev libgl-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev libtag1-dev lame python3-pyftpdlib python3-pil xvfb xdotool imagemagick
-  openbox x11-utils clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+  openbox x11-utils mpv clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 

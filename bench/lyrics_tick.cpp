@@ -1,16 +1,26 @@
-// One tick of the lyrics display with a 500-line lyrics file: SongTimerTimer when a line is
-// due (the three lines move on in the panel and the full-screen window, the ticker takes the
-// line), after waiting ticks and when catching up; SongTimerTimer while the next line waits;
-// and ScrollTicker with three lines on the ticker. The reference is one caption change of a
-// lyrics label (TLabel::SetCaption), the unit of work a due tick repeats seven times.
-// Target: under 20 us per tick.
+// One tick of the lyrics display with a 500-line lyrics file, with its windows shown on an X
+// server of its own (Xvfb, 1280x1024) and the events that the tick leaves processed, so that
+// the repaint and its flush to the X server are paid within the tick: SongTimerTimer when a
+// line is due (the three lines move on in the panel and the full-screen window, the ticker
+// takes the line), when catching up, and while the next line waits; Timer1 when nothing
+// changes; ScrollTicker with three lines on the ticker, which also reports the X server's CPU
+// per step (xserver_us).
+//
+// References in the same run: the naive ticker (three plain labels moved 2 px each and
+// repainted, in a window like the ticker) for ScrollTicker, and one caption change of a
+// lyrics label with its repaint, the unit of work that a due tick repeats seven times.
+//
+//   build/bench/bench_lyrics_tick
+#include "bench/ProcessCpu.h"
 #include "platform/ui/Application.h"
 #include "player/Cantoviamain.h"
+#include "player/Colors.h"
 #include "player/ProgramMain.h"
 #include "player/lyricbanner.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QLabel>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int LineCount = 500;
+const char* const SungLine = "Line %d of the song, about as long as a sung line";
 
 // A device whose clock the benchmark sets; nothing plays.
 class ClockDevice : public TAudioDevice {
@@ -46,7 +57,15 @@ private:
 };
 
 ClockDevice* Clock = nullptr;
+benchcpu::TXvfb* XServer = nullptr;
 std::string LyricsPath;
+
+std::string Numbered(int n)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, SungLine, n);
+    return text;
+}
 
 std::string WriteLyricsFile(const std::string& folder)
 {
@@ -55,15 +74,22 @@ std::string WriteLyricsFile(const std::string& folder)
     for (int i = 0; i < LineCount; ++i) {
         char stamp[16];
         std::snprintf(stamp, sizeof stamp, "%07d ", 1000 + i * 400);
-        out << stamp << "Line " << i << " of the song, about as long as a sung line\r\n";
+        out << stamp << Numbered(i) << "\r\n";
     }
     return path;
+}
+
+// Delivers what the step left: the repaints of the windows and their flush to the X server.
+void Deliver()
+{
+    QApplication::processEvents();
 }
 
 void LoadFresh()
 {
     MainForm->StopLyrics();
     MainForm->LoadLyrics(LyricsPath);
+    Deliver();
 }
 
 int StampOf(int line)
@@ -71,12 +97,28 @@ int StampOf(int line)
     return 1000 + (line - 1) * 400;
 }  // as the file has it
 
-// One tick timed alone (the ticks around it are set-up).
-template <class Tick>
-void TimeOne(benchmark::State& state, Tick tick)
+// The X server's CPU over a benchmark, reported per iteration.
+class TXServerCpu {
+public:
+    TXServerCpu() : start_(benchcpu::CpuSeconds(XServer->Pid())) {}
+    void Report(benchmark::State& state) const
+    {
+        const double used = benchcpu::CpuSeconds(XServer->Pid()) - start_;
+        state.counters["xserver_us"] = benchmark::Counter(
+            1e6 * used / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults);
+    }
+
+private:
+    double start_;
+};
+
+// One tick with its delivery timed alone (the ticks around it are set-up).
+template <class Step>
+void TimeOne(benchmark::State& state, Step step)
 {
     const auto start = std::chrono::steady_clock::now();
-    tick();
+    step();
+    Deliver();
     const auto stop = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
 }
@@ -95,11 +137,12 @@ void SongTimerLineDue(benchmark::State& state)
         Clock->position = StampOf(MainForm->CurrentLyric) - 1;
         MainForm->SongTimer->Tick();
         MainForm->SongTimer->Tick();
+        Deliver();
         Clock->position = StampOf(MainForm->CurrentLyric);
         TimeOne(state, [] { MainForm->SongTimer->Tick(); });
     }
 }
-BENCHMARK(SongTimerLineDue)->UseManualTime();
+BENCHMARK(SongTimerLineDue)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Catching up after a jump: every line is due, one per tick.
 void SongTimerCatchUp(benchmark::State& state)
@@ -111,84 +154,150 @@ void SongTimerCatchUp(benchmark::State& state)
         TimeOne(state, [] { MainForm->SongTimer->Tick(); });
     }
 }
-BENCHMARK(SongTimerCatchUp)->UseManualTime();
-
-// The first waiting tick after a line showed.
-void SongTimerWaitingAfterLine(benchmark::State& state)
-{
-    LoadFresh();
-    for (auto _ : state) {
-        ReloadWhenDone();
-        Clock->position = StampOf(MainForm->CurrentLyric);
-        MainForm->SongTimer->Tick();  // shows the line
-        Clock->position = StampOf(MainForm->CurrentLyric) - 1;
-        TimeOne(state, [] { MainForm->SongTimer->Tick(); });
-    }
-}
-BENCHMARK(SongTimerWaitingAfterLine)->UseManualTime();
+BENCHMARK(SongTimerCatchUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The usual tick: the next stamp lies ahead.
 void SongTimerWaiting(benchmark::State& state)
 {
     LoadFresh();
     Clock->position = 0;
-    for (auto _ : state) MainForm->SongTimer->Tick();
+    for (auto _ : state) {
+        MainForm->SongTimer->Tick();
+        Deliver();
+    }
 }
-BENCHMARK(SongTimerWaiting);
+BENCHMARK(SongTimerWaiting)->Unit(benchmark::kMicrosecond);
+
+// Timer1 when nothing changes (the same second, the same progress, the ticker hidden): what
+// the finest timer costs on every tick of a playing song.
+void Timer1NothingChanges(benchmark::State& state)
+{
+    MainForm->StopLyrics();
+    Clock->position = 5000;
+    MainForm->Timer1->Tick();
+    Deliver();
+    for (auto _ : state) {
+        MainForm->Timer1->Tick();
+        Deliver();
+    }
+}
+BENCHMARK(Timer1NothingChanges)->Unit(benchmark::kMicrosecond);
+
+// Three lines on the ticker, the first at `left`, 300 px apart.
+template <class Label, class Place>
+void PlaceThree(Label* const (&labels)[3], Place place)
+{
+    for (int i = 0; i < 3; ++i) place(labels[i], Numbered(i + 1), 300 * (i + 1));
+}
 
 void PlaceTickerLines()
 {
-    const std::string texts[] = {"Line 1 of the song, about as long as a sung line",
-                                 "Line 2 of the song, about as long as a sung line",
-                                 "Line 3 of the song, about as long as a sung line"};
-    for (int slot = 1; slot <= 3; ++slot) {
-        TLabel* label = BannerForm->Banner(slot);
-        label->SetCaption(texts[slot - 1]);
-        SetLeft(label, 300 * slot);
-    }
+    TLabel* const labels[] = {BannerForm->Banner1, BannerForm->Banner2, BannerForm->Banner3};
+    PlaceThree(labels, [](TLabel* label, const std::string& text, int left) {
+        label->SetCaption(text);
+        SetLeft(label, left);
+    });
+    Deliver();
 }
 
+// Timer1's scrolling step on the shown ticker, with its repaint.
 void ScrollTicker(benchmark::State& state)
 {
     LoadFresh();
     PlaceTickerLines();
+    const TXServerCpu xserver;
     for (auto _ : state) {
         MainForm->ScrollTicker();
+        Deliver();
         if (BannerForm->Banner3->Caption().empty()) {  // the last of them has left
             state.PauseTiming();
             PlaceTickerLines();
             state.ResumeTiming();
         }
     }
+    xserver.Report(state);
 }
-BENCHMARK(ScrollTicker);
+BENCHMARK(ScrollTicker)->Unit(benchmark::kMicrosecond);
 
+// The reference for ScrollTicker: a ticker of three plain labels on a window like the ticker,
+// each moved 2 px left per step, so every step repaints the labels and what lay under them.
+void ReferencePlainLabelsScroll(benchmark::State& state)
+{
+    MainForm->StopLyrics();
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Colors::Black);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.setGeometry(0, Screen->Height() - 47, Screen->Width(), 19);
+    QFont font("Arial");
+    font.setPixelSize(16);
+    font.setBold(true);
+    QLabel* labels[3];
+    for (QLabel*& label : labels) {
+        label = new QLabel(&window);
+        label->setFont(font);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, Colors::SongGreen);
+        label->setPalette(text);
+    }
+    auto place = [&] {
+        QLabel* const three[] = {labels[0], labels[1], labels[2]};
+        PlaceThree(three, [](QLabel* label, const std::string& line, int left) {
+            label->setText(QString::fromStdString(line));
+            label->adjustSize();
+            label->move(left, 0);
+        });
+    };
+    place();
+    window.show();
+    Deliver();
+    const TXServerCpu xserver;
+    for (auto _ : state) {
+        for (QLabel* label : labels) label->move(label->x() - 2, 0);
+        Deliver();
+        if (labels[2]->x() + labels[2]->width() < 0) {
+            state.PauseTiming();
+            place();
+            Deliver();
+            state.ResumeTiming();
+        }
+    }
+    xserver.Report(state);
+}
+BENCHMARK(ReferencePlainLabelsScroll)->Unit(benchmark::kMicrosecond);
+
+// The reference for the due tick: one caption change of a lyrics label, repainted.
 void ReferenceLabelCaption(benchmark::State& state)
 {
-    const std::string texts[] = {"Line 7 of the song, about as long as a sung line",
-                                 "Line 8 of the song, about as long as a sung line"};
+    LoadFresh();
+    const std::string texts[] = {Numbered(7), Numbered(8)};
     int i = 0;
-    for (auto _ : state) MainForm->Line2->SetCaption(texts[i ^= 1]);
+    for (auto _ : state) {
+        MainForm->Line2->SetCaption(texts[i ^= 1]);
+        Deliver();
+    }
 }
-BENCHMARK(ReferenceLabelCaption);
+BENCHMARK(ReferenceLabelCaption)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchcpu::TXvfb server;
+    XServer = &server;
+    QApplication app(argc, argv);
 
-    std::string folder = (fs::temp_directory_path() / "cantovia-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
+    const std::string folder = benchcpu::MakeTempFolder();
     LyricsPath = WriteLyricsFile(folder);
     Application->SetProgramFolder(folder);
-    Screen->SetSizes(1024, 768, 738, 1024, 768);
     auto device = std::make_unique<ClockDevice>();
     Clock = device.get();
     CreateProgramWindows(std::move(device));
+    MainForm->show();
     MainForm->BannerView->setChecked(true);
     MainForm->ViewFullScreen->setChecked(true);
 

@@ -4,7 +4,6 @@
 // window; each line that becomes current is also sent to the next of the ticker's three
 // labels, which scroll from right to left along the bottom of the screen.
 #include "platform/ui/Application.h"
-#include "platform/ui/QtText.h"
 #include "player/Cantoviamain.h"
 #include "player/FullScreen.h"
 #include "player/lyricbanner.h"
@@ -41,16 +40,6 @@ void MoveLinesOn(TLabel* previous, TLabel* current, TLabel* coming, const std::s
     previous->SetCaption(current->Caption());
     current->SetCaption(currentText);
     coming->SetCaption(comingText);
-}
-
-// Measures every line in the fonts of the panel and the full-screen window, once per song,
-// so the ticks that move the lines on only look their sizes up.
-void MeasureLines(const std::vector<std::string>& lines,
-                  std::initializer_list<const TLabel*> labels)
-{
-    for (const TLabel* label : labels)
-        for (const std::string& line : lines)
-            TLabel::TextSize(label->font(), ToQt(LyricText(line)));
 }
 
 // A new line enters at the right edge; the previous line is pulled in so that it ends 10 px
@@ -109,7 +98,6 @@ void TMainForm::LoadLyrics(const std::string& lyricsFile)
     LyricsFullscreen->Line1Full->SetCaption("");
     LyricsFullscreen->Line2Full->SetCaption("");
     LyricsFullscreen->Line3Full->SetCaption(coming);
-    MeasureLines(LyricLines, {Line2, LyricsFullscreen->Line2Full});
     CenterLyrics();
     SongTimer->SetEnabled(true);
     CurrentLyric = 1;
@@ -149,8 +137,8 @@ void TMainForm::ScrollTicker()
 {
     if (!BannerForm->isVisible()) return;  // labels of a hidden ticker stay where they are
     const int screenWidth = Screen->Width();
+    BannerForm->ScrollLines(-TickerScrollStep);
     for (TLabel* label : {BannerForm->Banner1, BannerForm->Banner2, BannerForm->Banner3}) {
-        ::SetLeft(label, label->x() - TickerScrollStep);
         // A line that has left the screen is emptied and parked just beyond the right edge.
         // One that still waits beyond the edge (a last line placed after a long previous
         // line) keeps its text and scrolls in; only an empty label is parked from there.

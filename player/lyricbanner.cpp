@@ -2,7 +2,67 @@
 
 #include "player/Colors.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
 TBannerForm* BannerForm = nullptr;
+
+namespace {
+
+// A ticker label that draws its text once per caption into a picture and paints from that
+// picture, so that a scroll step, which exposes a 2 px strip of it, shapes no text.
+class TBannerLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        // Overlapping lines show through each other as plain labels do: no picture then.
+        if (OverlapsAnotherLine()) return TLabel::paintEvent(event);
+        if (pictureText_ != Caption() || picture_.size() != size() * devicePixelRatioF())
+            DrawPicture();
+        QPainter painter(this);
+        for (const QRect& r : event->region())
+            painter.drawPixmap(r, picture_,
+                               QRectF(r.topLeft() * picture_.devicePixelRatio(),
+                                      r.size() * picture_.devicePixelRatio()));
+    }
+
+private:
+    // The text as the plain label draws it, over the window's colour behind it.
+    void DrawPicture()
+    {
+        pictureText_ = Caption();
+        const qreal ratio = devicePixelRatioF();
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(parentWidget()->palette().color(QPalette::Window));
+        QPainter painter(&picture_);
+        painter.setFont(font());
+        style()->drawItemText(&painter, rect(),
+                              QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), text(), foregroundRole());
+    }
+
+    bool OverlapsAnotherLine() const
+    {
+        for (const QObject* sibling : parentWidget()->children()) {
+            const auto* label = dynamic_cast<const TLabel*>(sibling);
+            if (label && label != this && !label->Caption().empty() &&
+                label->geometry().intersects(geometry()))
+                return true;
+        }
+        return false;
+    }
+
+    std::string pictureText_;
+    QPixmap picture_;
+};
+
+}  // namespace
 
 TBannerForm::TBannerForm() : TForm(TFormStyle::Frameless)
 {
@@ -15,7 +75,7 @@ TBannerForm::TBannerForm() : TForm(TFormStyle::Frameless)
     const int lefts[] = {800, 1024, 1024};
     TLabel** labels[] = {&Banner1, &Banner2, &Banner3};
     for (int i = 0; i < 3; ++i) {
-        auto* label = new TLabel(this, lefts[i], 0);
+        TLabel* label = new TBannerLabel(this, lefts[i], 0);
         label->SetFontSpec("Arial", 16, true);
         label->SetTextColor(Colors::SongGreen);
         label->SetBackground(QColor());
@@ -36,4 +96,24 @@ TLabel* TBannerForm::Banner(int slot) const
         default:
             return nullptr;
     }
+}
+
+void TBannerForm::ScrollLines(int dx)
+{
+    if (isVisible() && ShowsText(dx)) {
+        scroll(dx, 0);  // moves the children and the pixels, paints only what comes in
+        return;
+    }
+    // Nothing to see before or after the step: the labels move and nothing is painted.
+    for (TLabel* label : {Banner1, Banner2, Banner3}) ::SetLeft(label, label->x() + dx);
+}
+
+bool TBannerForm::ShowsText(int dx) const
+{
+    for (const TLabel* label : {Banner1, Banner2, Banner3}) {
+        const QRect before = label->geometry();
+        if (!label->Caption().empty() && (before | before.translated(dx, 0)).intersects(rect()))
+            return true;
+    }
+    return false;
 }

@@ -14,6 +14,13 @@ public:
     TLabel* Banner2 = nullptr;
     TLabel* Banner3 = nullptr;
     TLabel* Banner(int slot) const;  // 1..3
+
+    // Moves the three labels dx pixels sideways together. On a shown window the pixels already
+    // drawn move with them and only the strip that comes into view is painted.
+    void ScrollLines(int dx);
+
+private:
+    bool ShowsText(int dx) const;  // a label with text lies on the window before or after
 };
 
 extern TBannerForm* BannerForm;

@@ -96,17 +96,27 @@ void TLabel::SetBackground(const QColor& color)
 
 QSize TLabel::TextSize(const QFont& font, const QString& text)
 {
-    constexpr int MaxKept = 8192;
-    static QHash<std::pair<QFont, QString>, QSize> kept;
+    // Two generations: when the newer is full it becomes the older one, so the sizes in use
+    // (the lines on the screen now) survive the turn and are never all measured again.
+    constexpr int MaxPerGeneration = 4096;
+    using Sizes = QHash<std::pair<QFont, QString>, QSize>;
+    static Sizes newer, older;
     const std::pair<QFont, QString> key(font, text);
-    if (auto found = kept.constFind(key); found != kept.constEnd()) return *found;
-    if (kept.size() >= MaxKept) kept.clear();
+    if (auto found = newer.constFind(key); found != newer.constEnd()) return *found;
+    if (newer.size() >= MaxPerGeneration) {
+        older = std::move(newer);
+        newer = Sizes();
+    }
+    if (auto found = older.constFind(key); found != older.constEnd()) {
+        newer.insert(key, *found);
+        return *found;
+    }
     // Measured with real-valued metrics and rounded up: the rounded integer width can be
     // one pixel short of what the text needs.
     const QFontMetricsF metrics(font);
     const QSize size(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
                      static_cast<int>(std::ceil(metrics.height())));
-    kept.insert(key, size);
+    newer.insert(key, size);
     return size;
 }
 

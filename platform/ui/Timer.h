@@ -2,7 +2,8 @@
 // TTimer: Interval in ms, Enabled, OnTimer. The window system here delivers ticks at most
 // every TimerGranularityMs (about one display frame), so the 1, 5 and 10 ms timers of the
 // program tick at that rate: the ticker scrolls at a readable speed and an idle player does
-// not burn a core.
+// not burn a core. The timers of that finest rate share one clock: in each of its ticks every
+// one of them that is on ticks once, so together they wake the program once per frame.
 #include <QObject>
 #include <QTimer>
 
@@ -14,6 +15,7 @@ class TTimer : public QObject {
     Q_OBJECT
 public:
     explicit TTimer(QObject* parent = nullptr, int intervalMs = 1000);
+    ~TTimer() override;
 
     int Interval() const { return interval_; }
     void SetInterval(int ms);
@@ -27,8 +29,9 @@ public:
 
 private:
     void Restart();
+    bool OnSharedClock() const { return interval_ <= TimerGranularityMs; }
 
-    QTimer timer_;
+    QTimer timer_;  // for the coarser intervals
     int interval_;
     bool enabled_ = false;
 };

@@ -1,6 +1,11 @@
 // The ticker: which label takes a line, where it is placed, and how the lines scroll. The
 // screen is 1024 px wide; label widths are measured from their texts.
+#include "player/Colors.h"
 #include "tests/lyrics_display/LyricsDisplayFixture.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 
 namespace {
 
@@ -160,6 +165,60 @@ TEST_F(TickerTest, AHiddenTickerTakesLinesButDoesNotScroll)
     EXPECT_EQ(Banner(1)->x(), ScreenWidth);
     MainForm->ScrollTicker();
     EXPECT_EQ(Banner(1)->x(), ScreenWidth - 2);
+}
+
+// The ticker draws its lines from pictures of their text: they must look as a plain label on
+// the ticker's black draws them.
+TEST_F(TickerTest, ATickerLineLooksAsAPlainLabelDrawsIt)
+{
+    Start({"0000100 one"});
+    const std::string text = "Rock & roll, caf\xe9 and \x93quotes\x94";
+    PlaceBanner(2, text, 700);
+    QWidget black;
+    QPalette palette = black.palette();
+    palette.setColor(QPalette::Window, Colors::Black);
+    black.setPalette(palette);
+    black.setAutoFillBackground(true);
+    black.resize(BannerForm->size());
+    TLabel plain(&black, Banner(2)->x(), 0);
+    plain.SetFontSpec("Arial", 16, true);
+    plain.SetTextColor(Colors::SongGreen);
+    plain.SetBackground(QColor());
+    SetHeight(&plain, 19);
+    plain.SetCaption(text);
+    ASSERT_EQ(plain.geometry(), Banner(2)->geometry());
+    EXPECT_EQ(BannerForm->grab().toImage(), black.grab().toImage());
+}
+
+// The ticker paints only what a scroll step brings into view and moves the pixels it has
+// drawn: what the window holds after many steps must be what a full repaint draws.
+TEST_F(TickerTest, ScrolledPixelsAreWhatAFullRepaintDraws)
+{
+    Start({"0000100 the first line on the ticker", "0000200 a second line that follows it",
+           "0000300 and a third line"});
+    ASSERT_TRUE(BannerForm->isVisible());
+    PlaceBanner(3, "a line entering from beyond the edge", ScreenWidth + 300);
+    PlaceBanner(2, "a line leaving at the left edge", 150);
+    PlaceBanner(1, "one that overlaps it", 170);  // overlapping lines show through each other
+    auto shown = [] {
+        QApplication::processEvents();
+        auto* image = dynamic_cast<QImage*>(BannerForm->backingStore()->paintDevice());
+        return image ? image->copy(BannerForm->rect()).convertToFormat(QImage::Format_RGB32)
+                     : QImage();
+    };
+    auto repainted = [] {
+        return BannerForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_FALSE(shown().isNull()) << "the window system gives no raster backing store";
+    int device = 0;
+    for (int step = 1; step <= 240; ++step) {
+        if (step % 60 == 0) {  // a line falls due: the ticker takes it and pulls the others in
+            At(device += 100);
+            Tick();
+        }
+        MainForm->ScrollTicker();
+        if (step % 20 == 0) ASSERT_EQ(shown(), repainted()) << "after " << step << " steps";
+    }
 }
 
 }  // namespace
