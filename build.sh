@@ -43,7 +43,9 @@ suite() {  # suite DIR [ctest options...]
 
 sanitized_suite() {
   build build-asan -DCANTOVIA_SANITIZE=ON -DCANTOVIA_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  # The leak checker can crash at exit while it walks the thread-local blocks of libraries
+  # loaded at run time ("Tracer caught signal 11" after the tests passed): it skips those.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
   LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     suite build-asan
@@ -55,6 +57,8 @@ fuzz() {
   local targets=(tag_block lyrics settings settings_window ftp_reply info_frame)
   cmake --build build-fuzz -j"$JOBS" --target "${targets[@]/#/fuzz_}"
   local pids=() failed=0
+  # Undefined behaviour found by a fuzzer ends its run as a crash, not a printed line.
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   for t in "${targets[@]}"; do
     local work="build-fuzz/corpus/$t"
     mkdir -p "$work"
