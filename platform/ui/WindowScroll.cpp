@@ -104,17 +104,29 @@ bool TWindowScroll::ScrollOnServer(int dx)
         drawingStrip_ = false;
     }
 
+    // The pixmap is a ring: window column x lies in pixmap column (x + offset) mod width, so
+    // a step moves no pixels there; it takes the strip, and the window takes the pixmap in
+    // two pieces.
     if (pixmapStale_) {
-        PutImage(*image, 0, w);
+        ringOffset_ = 0;
+        PutImage(*image, 0, w, 0);
         pixmapStale_ = false;
     } else {
-        xcb_copy_area(c, pixmap_, pixmap_, gc_, static_cast<int16_t>(from), 0,
-                      static_cast<int16_t>(to), 0, static_cast<uint16_t>(kept),
-                      static_cast<uint16_t>(h));
-        PutImage(*image, strip.x(), strip.width());
+        ringOffset_ = ((ringOffset_ - dx) % w + w) % w;
+        for (int x = strip.left(); x <= strip.right();) {
+            const int at = (x + ringOffset_) % w;
+            const int run = std::min(strip.right() + 1 - x, w - at);
+            PutImage(*image, x, run, at);
+            x += run;
+        }
     }
-    xcb_copy_area(c, pixmap_, static_cast<xcb_window_t>(window_->winId()), gc_, 0, 0, 0, 0,
-                  static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    const int head = w - ringOffset_;
+    xcb_copy_area(c, pixmap_, window, gc_, static_cast<int16_t>(ringOffset_), 0, 0, 0,
+                  static_cast<uint16_t>(head), static_cast<uint16_t>(h));
+    if (ringOffset_ > 0)
+        xcb_copy_area(c, pixmap_, window, gc_, 0, 0, static_cast<int16_t>(head), 0,
+                      static_cast<uint16_t>(ringOffset_), static_cast<uint16_t>(h));
     xcb_flush(c);
     return true;
 }
@@ -168,7 +180,7 @@ bool TWindowScroll::PreparePixmap(const QImage& image)
     return true;
 }
 
-void TWindowScroll::PutImage(const QImage& image, int x, int width)
+void TWindowScroll::PutImage(const QImage& image, int x, int width, int toX)
 {
     xcb_connection_t* c = X(connection_);
     const int h = window_->height();
@@ -183,7 +195,7 @@ void TWindowScroll::PutImage(const QImage& image, int x, int width)
             std::memcpy(rows.data() + rowBytes * static_cast<size_t>(y),
                         image.constScanLine(top + y) + x * 4, rowBytes);
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, gc_, static_cast<uint16_t>(width),
-                      static_cast<uint16_t>(count), static_cast<int16_t>(x),
+                      static_cast<uint16_t>(count), static_cast<int16_t>(toX),
                       static_cast<int16_t>(top), 0, depth_, static_cast<uint32_t>(rows.size()),
                       rows.data());
     }

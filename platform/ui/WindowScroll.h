@@ -2,9 +2,9 @@
 // Sideways scrolling of a shown top-level window's pixels, its child widgets moving with them,
 // where only the strip that comes into view is drawn.
 //
-// On an X server the window keeps a copy of its pixels in a server-side pixmap: a step moves
-// the pixels there, sends the new strip and copies the pixmap to the window, with no round
-// trip and without the widget repaint machinery. Qt's own picture of the window (its backing
+// On an X server the window keeps a copy of its pixels in a server-side pixmap used as a ring:
+// a step sends the new strip there and copies the pixmap to the window, with no round trip
+// and without the widget repaint machinery. Qt's own picture of the window (its backing
 // store) is moved and drawn in step, so an expose or a later repaint shows the same pixels.
 // Elsewhere, or where the backing store is not a plain image, the step is QWidget::scroll.
 #include <QList>
@@ -38,7 +38,7 @@ private:
     QImage* BackingImage() const;
     void MoveChildren(int dx, bool pixelsMoved);
     bool PreparePixmap(const QImage& image);
-    void PutImage(const QImage& image, int x, int width);
+    void PutImage(const QImage& image, int x, int width, int toX);  // image columns to the pixmap
     void FreePixmap();
 
     QWidget* window_;
@@ -47,6 +47,7 @@ private:
     uint32_t pixmap_ = 0;
     uint32_t gc_ = 0;
     QSize pixmapSize_;
+    int ringOffset_ = 0;
     uint8_t depth_ = 0;
     bool pixmapStale_ = true;  // Qt painted the window since the pixmap last took its pixels
     bool drawingStrip_ = false;

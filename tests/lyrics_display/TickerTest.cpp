@@ -220,7 +220,7 @@ TEST_F(TickerTest, ScrolledPixelsAreWhatAFullRepaintDraws)
     };
     ASSERT_FALSE(shown().isNull()) << "the window system gives no raster backing store";
     int device = 0;
-    for (int step = 1; step <= 240; ++step) {
+    for (int step = 1; step <= 600; ++step) {  // the window's width over, and more
         if (step % 60 == 0) {  // a line falls due: the ticker takes it and pulls the others in
             At(device += 100);
             Tick();
