@@ -31,8 +31,10 @@ TWindowScroll::TWindowScroll(QWidget* window) : QObject(window), window_(window)
         connection_ = x11->connection();
     // Any paint by Qt changes the pixels the server copy must show.
     window_->installEventFilter(this);
-    children_ = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children_) child->installEventFilter(this);
+    for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        children_.append(child);
+        child->installEventFilter(this);
+    }
 }
 
 TWindowScroll::~TWindowScroll()
@@ -134,15 +136,14 @@ bool TWindowScroll::ScrollOnServer(int dx)
 void TWindowScroll::MoveChildren(int dx, bool pixelsMoved)
 {
     // Moved with updates off, a child asks for no repaint: its pixels have moved already.
-    if (pixelsMoved) {
-        window_->setAttribute(Qt::WA_UpdatesDisabled, true);
-        for (QWidget* child : children_) child->setAttribute(Qt::WA_UpdatesDisabled, true);
+    if (pixelsMoved) window_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (QWidget* child : children_) {
+        if (!child) continue;  // deleted since
+        if (pixelsMoved) child->setAttribute(Qt::WA_UpdatesDisabled, true);
+        child->move(child->x() + dx, child->y());
+        if (pixelsMoved) child->setAttribute(Qt::WA_UpdatesDisabled, false);
     }
-    for (QWidget* child : children_) child->move(child->x() + dx, child->y());
-    if (pixelsMoved) {
-        for (QWidget* child : children_) child->setAttribute(Qt::WA_UpdatesDisabled, false);
-        window_->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
+    if (pixelsMoved) window_->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 bool TWindowScroll::PreparePixmap(const QImage& image)
@@ -203,7 +204,8 @@ void TWindowScroll::PutImage(const QImage& image, int x, int width, int toX)
 
 void TWindowScroll::FreePixmap()
 {
-    if (!pixmap_) return;
+    // After the application the connection is gone, and the server frees what it held.
+    if (!pixmap_ || !QCoreApplication::instance()) return;
     xcb_connection_t* c = X(connection_);
     xcb_free_gc(c, gc_);
     xcb_free_pixmap(c, pixmap_);

@@ -9,6 +9,7 @@
 // Elsewhere, or where the backing store is not a plain image, the step is QWidget::scroll.
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 
 #include <cstdint>
@@ -42,7 +43,7 @@ private:
     void FreePixmap();
 
     QWidget* window_;
-    QList<QWidget*> children_;
+    QList<QPointer<QWidget>> children_;
     void* connection_ = nullptr;  // the X connection, null off X
     uint32_t pixmap_ = 0;
     uint32_t gc_ = 0;
