@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-image-formats-plugins
-  libmpg123-dev libsdl2-dev libgl-dev fonts-liberation libgtest-dev libgmock-dev
+  libmpg123-dev libsdl2-dev libxcb1-dev libgl-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev libtag1-dev lame python3-pyftpdlib python3-pil xvfb xdotool imagemagick
   openbox x11-utils mpv clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 JOBS=$(nproc)

@@ -1,11 +1,15 @@
 #include "player/lyricbanner.h"
 
+#include "platform/ui/WindowScroll.h"
 #include "player/Colors.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+
+#include <algorithm>
+#include <cstring>
 
 TBannerForm* BannerForm = nullptr;
 
@@ -16,6 +20,21 @@ namespace {
 class TBannerLabel : public TLabel {
 public:
     using TLabel::TLabel;
+
+    // Copies the part of the line that lies in `area` (window coordinates, within the line)
+    // from its picture into `image`; false where the line is not drawn from its picture.
+    bool CopyInto(QImage& image, const QRect& area)
+    {
+        if (OverlapsAnotherLine() || devicePixelRatioF() != 1.0) return false;
+        if (pictureText_ != Caption() || picture_.size() != size()) DrawPicture();
+        if (pixels_.format() != image.format())
+            pixels_ = picture_.toImage().convertToFormat(image.format());
+        const size_t bytes = static_cast<size_t>(area.width()) * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(image.scanLine(y) + area.left() * 4,
+                        pixels_.constScanLine(y - this->y()) + (area.left() - x()) * 4, bytes);
+        return true;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -36,6 +55,7 @@ private:
     void DrawPicture()
     {
         pictureText_ = Caption();
+        pixels_ = QImage();
         const qreal ratio = devicePixelRatioF();
         picture_ = QPixmap(size() * ratio);
         picture_.setDevicePixelRatio(ratio);
@@ -60,6 +80,7 @@ private:
 
     std::string pictureText_;
     QPixmap picture_;
+    QImage pixels_;  // the picture in the format of the window's image, for copying
 };
 
 }  // namespace
@@ -82,6 +103,27 @@ TBannerForm::TBannerForm() : TForm(TFormStyle::Frameless)
         ::SetHeight(label, 19);
         *labels[i] = label;
     }
+    scroll_ = new TWindowScroll(this);
+    scroll_->DrawStrip = [this](QImage& image, const QRect& strip) {
+        return DrawStrip(image, strip);
+    };
+}
+
+bool TBannerForm::DrawStrip(QImage& image, const QRect& strip)
+{
+    if (image.depth() != 32) return false;
+    const QRgb background = palette().color(QPalette::Window).rgba();
+    if (qAlpha(background) != 255) return false;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + strip.left(), row + strip.right() + 1, background);
+    }
+    for (TLabel* label : {Banner1, Banner2, Banner3}) {
+        const QRect part = label->geometry() & strip;
+        if (label->Caption().empty() || part.isEmpty()) continue;
+        if (!static_cast<TBannerLabel*>(label)->CopyInto(image, part)) return false;
+    }
+    return true;
 }
 
 TLabel* TBannerForm::Banner(int slot) const
@@ -101,7 +143,7 @@ TLabel* TBannerForm::Banner(int slot) const
 void TBannerForm::ScrollLines(int dx)
 {
     if (isVisible() && ShowsText(dx)) {
-        scroll(dx, 0);  // moves the children and the pixels, paints only what comes in
+        scroll_->Scroll(dx);  // moves the children and the pixels, paints only what comes in
         return;
     }
     // Nothing to see before or after the step: the labels move and nothing is painted.

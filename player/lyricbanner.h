@@ -4,6 +4,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
+class TWindowScroll;
+
 class TBannerForm : public TForm {
     Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
 
 private:
     bool ShowsText(int dx) const;  // a label with text lies on the window before or after
+    // The strip coming into view, from the lines' pictures.
+    bool DrawStrip(QImage& image, const QRect& strip);
+
+    TWindowScroll* scroll_ = nullptr;
 };
 
 extern TBannerForm* BannerForm;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QScreen>
 
 namespace {
 
@@ -209,15 +210,25 @@ TEST_F(TickerTest, ScrolledPixelsAreWhatAFullRepaintDraws)
     auto repainted = [] {
         return BannerForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
+    // On an X server the pixels move in the server: what it shows must be the same.
+    const bool onX = QGuiApplication::platformName() == "xcb";
+    auto onServer = [] {
+        return BannerForm->screen()
+            ->grabWindow(BannerForm->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
     ASSERT_FALSE(shown().isNull()) << "the window system gives no raster backing store";
     int device = 0;
-    for (int step = 1; step <= 240; ++step) {
+    for (int step = 1; step <= 600; ++step) {  // the window's width over, and more
         if (step % 60 == 0) {  // a line falls due: the ticker takes it and pulls the others in
             At(device += 100);
             Tick();
         }
         MainForm->ScrollTicker();
-        if (step % 20 == 0) ASSERT_EQ(shown(), repainted()) << "after " << step << " steps";
+        if (step % 20 != 0) continue;
+        ASSERT_EQ(shown(), repainted()) << "after " << step << " steps";
+        if (onX) ASSERT_EQ(onServer(), repainted()) << "on the X server after " << step << " steps";
     }
 }
 
