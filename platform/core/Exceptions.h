@@ -1,6 +1,7 @@
 #pragma once
 // The platform's error classes. Every error the program raises derives from Exception, so
 // the event dispatcher can catch what escapes a handler and show it in the standard error box.
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,12 @@ class EInOutError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Raises EInOutError "<what> <name>: <the system's reason for error>".
+[[noreturn]] inline void RaiseInOutError(const std::string& what, const std::string& name, int error)
+{
+    throw EInOutError(what + " " + name + ": " + std::strerror(error));
+}
 
 // A picture file could not be decoded.
 class EInvalidGraphic : public Exception {

@@ -1,6 +1,7 @@
 #include "platform/core/FileReplace.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,11 +21,6 @@ constexpr const char* TempPrefix = ".cantovia-";
 constexpr const char* TempSuffix = ".tmp";
 constexpr std::size_t TempRandomLength = 10;
 constexpr int MaxLinkHops = 40;  // as the kernel's own limit for a path
-
-[[noreturn]] void Fail(const std::string& what, const std::string& name, int error)
-{
-    throw EInOutError(what + " " + name + ": " + std::strerror(error));
-}
 
 [[noreturn]] void CannotCreate(const std::string& name)
 {
@@ -201,32 +197,25 @@ void TFileReplacement::Discard()
 
 void TFileReplacement::Write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            Discard();
-            Fail("Write error in file", name_, error);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = WriteAllBytes(fd_, data, size); error != 0) {
+        Discard();
+        RaiseInOutError("Write error in file", name_, error);
     }
 }
 
 void TFileReplacement::Commit()
 {
-    if (fd_ < 0) Fail("Write error in file", name_, EBADF);
+    if (fd_ < 0) RaiseInOutError("Write error in file", name_, EBADF);
     if (::fsync(fd_) != 0) {
         const int error = errno;
         Discard();
-        Fail("Write error in file", name_, error);
+        RaiseInOutError("Write error in file", name_, error);
     }
     // Renamed while still open, so the lock holds until the file has its real name.
     if (::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) {
         const int error = errno;
         Discard();
-        Fail("Cannot replace file", name_, error);
+        RaiseInOutError("Cannot replace file", name_, error);
     }
     int error = ::close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
@@ -234,5 +223,5 @@ void TFileReplacement::Commit()
     // folder (EINVAL) has nothing more to do.
     if (::fsync(folderFd_) != 0 && errno != EINVAL && error == 0) error = errno;
     Discard();
-    if (error != 0) Fail("Write error in file", name_, error);
+    if (error != 0) RaiseInOutError("Write error in file", name_, error);
 }

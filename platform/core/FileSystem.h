@@ -1,6 +1,7 @@
 #pragma once
 // File-system operations of the program: existence tests, search by mask, file dates.
 // Names are byte strings; masks ("*.mp3", "data*.*", "*.mp?") match ignoring ASCII case.
+#include <cstddef>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ std::optional<std::time_t> FileModificationTime(const std::string& path);
 // The folder part of a path, without its trailing separator; the file-name part.
 std::string ExtractFileDir(const std::string& path);
 std::string ExtractFileName(const std::string& path);
+
+// Writes all of data to the descriptor, going on after short and interrupted writes.
+// 0 when done, else the failing write's errno (ENOSPC for a write that took nothing).
+int WriteAllBytes(int fd, const char* data, std::size_t size);
 
 // The folder of the running executable, without a trailing separator.
 std::string ExecutableDir();

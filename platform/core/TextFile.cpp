@@ -3,19 +3,18 @@
 #include "platform/core/Exceptions.h"
 
 #include <cerrno>
-#include <cstring>
-
-namespace {
-[[noreturn]] void Fail(const std::string& what, const std::string& name, int error)
-{
-    throw EInOutError(what + " " + name + ": " + std::strerror(error));
-}
-}  // namespace
 
 TTextReader::TTextReader(const std::string& fileName, TLoneCr loneCr) : name_(fileName), loneCr_(loneCr)
 {
     file_ = std::fopen(fileName.c_str(), "rb");
-    if (!file_) Fail("Cannot open file", fileName, errno);
+    if (!file_) RaiseInOutError("Cannot open file", fileName, errno);
+}
+
+TTextReader::TTextReader(const std::string& fileName, const std::string& bytes, TLoneCr loneCr)
+    : name_(fileName), loneCr_(loneCr)
+{
+    file_ = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    if (!file_) RaiseInOutError("Cannot open file", fileName, errno);
 }
 
 TTextReader::~TTextReader()
@@ -27,7 +26,7 @@ bool TTextReader::Eof()
 {
     if (ended_) return true;
     const int c = std::getc(file_);
-    if (c == EOF && std::ferror(file_)) Fail("Read error in file", name_, errno);
+    if (c == EOF && std::ferror(file_)) RaiseInOutError("Read error in file", name_, errno);
     if (c == EOF || c == 0x1A) {
         ended_ = true;
         return true;
@@ -43,7 +42,7 @@ bool TTextReader::ReadLine(std::string& line)
     for (;;) {
         const int c = std::getc(file_);
         if (c == EOF) {
-            if (std::ferror(file_)) Fail("Read error in file", name_, errno);
+            if (std::ferror(file_)) RaiseInOutError("Read error in file", name_, errno);
             ended_ = true;
             return true;
         }

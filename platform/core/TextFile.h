@@ -18,6 +18,10 @@ class TTextReader {
 public:
     // Raises EInOutError if it can't open.
     explicit TTextReader(const std::string& fileName, TLoneCr loneCr = TLoneCr::Dropped);
+    // Reads the bytes of a file already in memory, which must outlive the reader; fileName
+    // only names it in messages.
+    TTextReader(const std::string& fileName, const std::string& bytes,
+                TLoneCr loneCr = TLoneCr::Dropped);
     ~TTextReader();
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;

@@ -2,7 +2,7 @@
 
 #include "platform/core/AsciiText.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ftp/FtpPartFile.h"
+#include "platform/core/FileReplace.h"
 #include "platform/ftp/FtpReply.h"
 
 #include <algorithm>
@@ -310,7 +310,9 @@ void TFtpClient::Get(const std::string& sourceFile, const std::string& destFile,
     RequireConnected();
     RequireSendable("file name \"" + Masked(sourceFile) + "\"", sourceFile);
     TOperation operation(*this, Limits.GetMs, "send the file " + sourceFile);
-    TFtpPartFile part(destFile);  // removed again when the fetch fails
+    // Written beside the target and renamed over it only when whole: a fetch that breaks off
+    // keeps the earlier file, and its temporary file goes with `part`.
+    TFileReplacement part(destFile);
     std::uint64_t received = 0;
     const auto aborted = Transfer("retr " + sourceFile, [&](const char* bytes, std::size_t size) {
         if (size > maxBytes - received)

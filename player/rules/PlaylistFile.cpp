@@ -17,11 +17,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& name, int error)
-{
-    throw EInOutError(what + " " + name + ": " + std::strerror(error));
-}
-
 // Closes the descriptor on every way out.
 class TFd {
 public:
@@ -42,13 +37,13 @@ private:
 std::string ReadFileBytes(const std::string& fileName)
 {
     TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) Fail("Cannot open file", fileName, errno);
+    if (fd.get() < 0) RaiseInOutError("Cannot open file", fileName, errno);
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Fail("Read error in file", fileName, errno);
+        if (got < 0) RaiseInOutError("Read error in file", fileName, errno);
         if (got == 0) return bytes;
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
@@ -128,33 +123,24 @@ void AppendPlaylistLines(const std::string& fileName, const std::vector<std::str
     if (lines.empty()) return;
     // No O_CREAT: a playlist removed meanwhile is not made again.
     TFd fd(::open(fileName.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
-    if (fd.get() < 0) Fail("Cannot open file", fileName, errno);
+    if (fd.get() < 0) RaiseInOutError("Cannot open file", fileName, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail("Cannot open file", fileName, errno);
-    if (!S_ISREG(st.st_mode)) Fail("Cannot open file", fileName, EISDIR);
+    if (::fstat(fd.get(), &st) != 0) RaiseInOutError("Cannot open file", fileName, errno);
+    if (!S_ISREG(st.st_mode)) RaiseInOutError("Cannot open file", fileName, EISDIR);
 
     std::string bytes;
     char last = '\n';
     if (st.st_size > 0 && ::pread(fd.get(), &last, 1, st.st_size - 1) != 1)
-        Fail("Read error in file", fileName, errno);
+        RaiseInOutError("Read error in file", fileName, errno);
     if (last != '\n') bytes = "\r\n";
     for (const auto& line : lines) bytes += line + "\r\n";
 
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t written = ::write(fd.get(), data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            (void)::ftruncate(fd.get(), st.st_size);  // no half line stays behind
-            Fail("Write error in file", fileName, error);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = WriteAllBytes(fd.get(), bytes.data(), bytes.size()); error != 0) {
+        (void)::ftruncate(fd.get(), st.st_size);  // no half line stays behind
+        RaiseInOutError("Write error in file", fileName, error);
     }
-    if (::fsync(fd.get()) != 0) Fail("Write error in file", fileName, errno);
-    if (::close(fd.release()) != 0) Fail("Write error in file", fileName, errno);
+    if (::fsync(fd.get()) != 0) RaiseInOutError("Write error in file", fileName, errno);
+    if (::close(fd.release()) != 0) RaiseInOutError("Write error in file", fileName, errno);
 }
 
 void DeletePlaylistLines(const std::string& fileName, const std::string& file)
@@ -162,8 +148,8 @@ void DeletePlaylistLines(const std::string& fileName, const std::string& file)
     // The old file is checked for the right to replace it before anything else.
     TFileReplacement replacement(fileName);
     const std::string bytes = ReadFileBytes(fileName);
-    // The reader decides where each line ends; its offsets cut the bytes into lines.
-    TTextReader reader(fileName);
+    // The reader decides where each line ends; its offsets cut the same bytes into lines.
+    TTextReader reader(fileName, bytes);
     std::string kept;
     std::size_t begin = 0;
     std::string line;
