@@ -26,7 +26,7 @@ public:
     bool CopyInto(QImage& image, const QRect& area)
     {
         if (OverlapsAnotherLine() || devicePixelRatioF() != 1.0) return false;
-        if (pictureText_ != Caption() || picture_.size() != size()) DrawPicture();
+        EnsurePicture();
         if (pixels_.format() != image.format())
             pixels_ = picture_.toImage().convertToFormat(image.format());
         const size_t bytes = static_cast<size_t>(area.width()) * 4;
@@ -41,8 +41,7 @@ protected:
     {
         // Overlapping lines show through each other as plain labels do: no picture then.
         if (OverlapsAnotherLine()) return TLabel::paintEvent(event);
-        if (pictureText_ != Caption() || picture_.size() != size() * devicePixelRatioF())
-            DrawPicture();
+        EnsurePicture();
         QPainter painter(this);
         for (const QRect& r : event->region())
             painter.drawPixmap(r, picture_,
@@ -51,6 +50,12 @@ protected:
     }
 
 private:
+    void EnsurePicture()
+    {
+        if (pictureText_ != Caption() || picture_.size() != size() * devicePixelRatioF())
+            DrawPicture();
+    }
+
     // The text as the plain label draws it, over the window's colour behind it.
     void DrawPicture()
     {
