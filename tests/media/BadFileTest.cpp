@@ -9,9 +9,11 @@
 #include <random>
 
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/Mpg123Decoder.h"
 #include "tests/media/AudioWait.h"
 #include "tests/media/Mp3Fixtures.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 using testing::HasSubstr;
 
@@ -90,11 +92,22 @@ TEST_F(BadFileTest, UnplayableFilesRaiseTheDeviceErrorAndLeakNothing)
 
 TEST_F(BadFileTest, FileWithoutReadPermissionIsRefused)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file, whatever its permissions";
     const std::string path = folder / "locked.mp3";
     std::filesystem::copy_file(good, path);
+    GiveToUnprivilegedUser(folder.Path());
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    ExpectRefused(path, "Permission denied");
+    // Root reads any file: the opening runs as an ordinary user, in a process of its own
+    // (the decoder is what opens the file; this process's audio device stays out of it).
+    const std::string outcome = RunUnprivileged([&]() -> std::string {
+        try {
+            TMpg123Decoder decoder(path);
+            return "opened";
+        } catch (const EMCIDeviceError& error) {
+            return error.Message();
+        }
+    });
+    EXPECT_THAT(outcome, HasSubstr("\"" + path + "\""));
+    EXPECT_THAT(outcome, HasSubstr("Permission denied"));
 }
 
 TEST_F(BadFileTest, FileCutMidFramePlaysToACleanEnd)
